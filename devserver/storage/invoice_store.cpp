@@ -82,7 +82,7 @@ std::vector<Invoice> InvoiceStore::list(const InvoiceFilter &filter) const
 {
     auto statement = _connection.prepare(std::string(invoiceSelect)
                                          + "WHERE (?1 IS NULL OR i.type = ?1) AND (?2 IS NULL OR i.mois >= ?2) "
-                                           "ORDER BY i.mois DESC, i.origine_key, i.service_key, i.type");
+                                           "ORDER BY i.mois DESC, i.origine_key, i.type, i.service_key");
     if (filter.kind)
         statement.bind(1, kindWord(*filter.kind));
     else
