@@ -97,8 +97,9 @@ std::vector<std::string> sampleMonths()
 std::vector<std::string> demoNodeExport(NodeKind kind)
 {
     const std::string type(nodePrefix(kind));
-    // Different holes per node and day: a single file, a run of three, none at all.
-    const std::set<int> holes[2][2] = {{{7}, {15, 16, 17}}, {{}, {4, 29}}};
+    // Different holes per node and day (a single file, a run of three, none at all), shifted per kind of
+    // node; none touches the first or last file of a day, which no check could see missing.
+    const std::set<int> holes[2][2] = {{{7}, {15, 16, 17}}, {{}, {5, 29}}};
     std::vector<std::string> files;
     for (int node = 0; node < 2; ++node) {
         for (int day = 0; day < 2; ++day) {

@@ -8,9 +8,9 @@ namespace devserver {
 
 namespace {
 
-void uploadAddresses(const RouteContext &context, const httplib::Request &request, httplib::Response &response)
+void uploadAddresses(const RouteContext &context, httplib::Response &response, const UploadedParts &parts)
 {
-    const auto &part = singleFilePart(request, "file");
+    const auto &part = singleFilePart(parts, "file");
     const auto addresses = readUploadedWorkbook(part, context.config, [](const Sheet &sheet) {
         return readAddresses(sheet);
     });
@@ -35,8 +35,8 @@ void checkAddresses(const RouteContext &context, httplib::Response &response)
 void registerAddressRoutes(httplib::Server &server, const RouteContext &context)
 {
     server.Post("/api/v1/upload/address",
-                withSession(context, [&context](const httplib::Request &request, httplib::Response &response,
-                                                const Session &) { uploadAddresses(context, request, response); }));
+                withUpload(context, [&context](const httplib::Request &, httplib::Response &response, const Session &,
+                                               const UploadedParts &parts) { uploadAddresses(context, response, parts); }));
     server.Get("/api/v1/invoice/check",
                withSession(context, [&context](const httplib::Request &, httplib::Response &response,
                                                const Session &) { checkAddresses(context, response); }));

@@ -78,10 +78,11 @@ void getInvoice(const RouteContext &context, const httplib::Request &request, ht
     sendJson(response, 200, invoiceJson(*invoice));
 }
 
-void registerTraffic(const RouteContext &context, const httplib::Request &request, httplib::Response &response)
+void registerTraffic(const RouteContext &context, const httplib::Request &request, httplib::Response &response,
+                     const UploadedParts &parts)
 {
     const auto kind = *kindFromWord(request.matches[1].str());
-    const auto &part = singleFilePart(request, "file");
+    const auto &part = singleFilePart(parts, "file");
     const auto rows = readUploadedWorkbook(part, context.config, [kind](const Sheet &sheet) {
         return readTrafficRows(sheet, kind);
     });
@@ -119,8 +120,10 @@ void registerInvoiceRoutes(httplib::Server &server, const RouteContext &context)
                    getInvoice(context, request, response);
                }));
     server.Post(R"(/api/v1/factures/(call|sms))",
-                withSession(context, [&context](const httplib::Request &request, httplib::Response &response,
-                                                const Session &) { registerTraffic(context, request, response); }));
+                withUpload(context, [&context](const httplib::Request &request, httplib::Response &response,
+                                               const Session &, const UploadedParts &parts) {
+                    registerTraffic(context, request, response, parts);
+                }));
 }
 
 } // namespace devserver

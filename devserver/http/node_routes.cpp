@@ -11,11 +11,12 @@ namespace {
 // One sheet holds at most 1 048 576 rows, the header included.
 constexpr std::uint64_t maxReportRows = 1048575;
 
-void checkMissingFiles(const RouteContext &context, const httplib::Request &request, httplib::Response &response)
+void checkMissingFiles(const RouteContext &context, const httplib::Request &request, httplib::Response &response,
+                       const UploadedParts &parts)
 {
     const auto kind = *nodeKindFromWord(request.matches[1].str());
     MissingFileCheck check;
-    for (const auto *part : fileParts(request, "files")) {
+    for (const auto *part : fileParts(parts, "files")) {
         const auto files = readUploadedWorkbook(*part, context.config, [kind](const Sheet &sheet) {
             return readCdrFileNames(sheet, kind);
         });
@@ -40,8 +41,10 @@ void checkMissingFiles(const RouteContext &context, const httplib::Request &requ
 void registerNodeRoutes(httplib::Server &server, const RouteContext &context)
 {
     server.Post(R"(/api/v1/(msc|ccn|ggsn|air))",
-                withSession(context, [&context](const httplib::Request &request, httplib::Response &response,
-                                                const Session &) { checkMissingFiles(context, request, response); }));
+                withUpload(context, [&context](const httplib::Request &request, httplib::Response &response,
+                                               const Session &, const UploadedParts &parts) {
+                    checkMissingFiles(context, request, response, parts);
+                }));
 }
 
 } // namespace devserver

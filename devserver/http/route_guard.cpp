@@ -24,22 +24,33 @@ std::optional<std::string> bearerToken(const httplib::Request &request)
 
 } // namespace
 
+void runGuarded(const httplib::Request &request, httplib::Response &response, const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const ApiError &error) {
+        sendError(response, error.status(), error.code(), error.data());
+    } catch (const BadWorkbook &error) {
+        sendError(response, 400, "bad_workbook",
+                  {{"row", error.row()}, {"column", error.column()}, {"message", error.what()}});
+    } catch (const WorkbookTooLarge &) {
+        sendError(response, 413, "too_large");
+    } catch (const std::exception &error) {
+        std::cerr << request.method << ' ' << request.path << ": " << error.what() << std::endl;
+        sendError(response, 500, "internal_error");
+    }
+}
+
+std::optional<Session> findSession(const RouteContext &context, const httplib::Request &request)
+{
+    const auto token = bearerToken(request);
+    return token ? context.accounts.session(*token) : std::nullopt;
+}
+
 httplib::Server::Handler guarded(httplib::Server::Handler handler)
 {
     return [handler = std::move(handler)](const httplib::Request &request, httplib::Response &response) {
-        try {
-            handler(request, response);
-        } catch (const ApiError &error) {
-            sendError(response, error.status(), error.code(), error.data());
-        } catch (const BadWorkbook &error) {
-            sendError(response, 400, "bad_workbook",
-                      {{"row", error.row()}, {"column", error.column()}, {"message", error.what()}});
-        } catch (const WorkbookTooLarge &) {
-            sendError(response, 413, "too_large");
-        } catch (const std::exception &error) {
-            std::cerr << request.method << ' ' << request.path << ": " << error.what() << std::endl;
-            sendError(response, 500, "internal_error");
-        }
+        runGuarded(request, response, [&] { handler(request, response); });
     };
 }
 
@@ -47,8 +58,7 @@ httplib::Server::Handler withSession(const RouteContext &context, SessionHandler
 {
     return guarded([&context, handler = std::move(handler)](const httplib::Request &request,
                                                              httplib::Response &response) {
-        const auto token = bearerToken(request);
-        const auto session = token ? context.accounts.session(*token) : std::nullopt;
+        const auto session = findSession(context, request);
         if (!session)
             throw ApiError(401, "unauthorized");
         handler(request, response, *session);
