@@ -3,6 +3,7 @@
 #include "app/server_options.h"
 #include "demo/demo_seed.h"
 #include "http/dev_server.h"
+#include "storage/user_store.h"
 
 #include <csignal>
 #include <iostream>
@@ -38,8 +39,15 @@ std::string readPassword()
     return password;
 }
 
-int addUser(const Accounts &accounts, const NewUserOptions &user)
+int addUser(Database &database, const Accounts &accounts, const NewUserOptions &user)
 {
+    const bool taken = database.read([&](const Connection &connection) {
+        return UserStore(connection).byMatricule(user.matricule).has_value();
+    });
+    if (taken) {
+        std::cerr << "a user with the matricule " << user.matricule << " already exists\n";
+        return 1;
+    }
     const auto password = readPassword();
     if (password.size() < Accounts::minimumPasswordLength) {
         std::cerr << "the password needs at least " << Accounts::minimumPasswordLength << " characters\n";
@@ -82,7 +90,7 @@ int main(int argc, char **argv)
     try {
         DevServer server(options.server);
         if (options.addUser)
-            return addUser(server.accounts(), *options.addUser);
+            return addUser(server.database(), server.accounts(), *options.addUser);
         if (options.demo) {
             if (seedDemo(server.database(), server.accounts(), options.demoAccount))
                 std::cerr << "demo data seeded; sign in as " << options.demoAccount.matricule << std::endl;
