@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int titleStyleSize = 20;
+constexpr int descriptionSize = 14; // the body text size around it
 
 QLabel *centredText(const QString &text, const QString &name)
 {
@@ -43,6 +44,9 @@ ErrorScreenBase::ErrorScreenBase(ErrorScreenContent content, QWidget *parent) : 
     column->addSpacing(10);
     if (content.description) {
         _description = centredText(*content.description, QStringLiteral("errorDescription"));
+        QFont descriptionFont = _description->font();
+        descriptionFont.setPixelSize(descriptionSize);
+        _description->setFont(descriptionFont);
         column->addWidget(_description, 0, Qt::AlignHCenter);
         column->addSpacing(10);
     }
