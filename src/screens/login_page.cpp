@@ -57,9 +57,6 @@ QCoro::Task<void> removeStoredSession()
 // A translucent white card raised by 2: a soft shadow painted around the card's own rectangle.
 class TranslucentCard : public QWidget
 {
-public:
-    TranslucentCard() { setContentsMargins(shadowSpread, shadowSpread, shadowSpread, shadowSpread); }
-
 protected:
     void paintEvent(QPaintEvent *) override
     {

@@ -40,7 +40,6 @@ private:
 
     FormValidatorBloc *_bloc;
     QWidget *_block = nullptr;
-    QWidget *_card = nullptr;
     QLabel *_logo = nullptr;
     MyOutlineTextField *_matricule = nullptr;
     MyOutlineTextField *_password = nullptr;

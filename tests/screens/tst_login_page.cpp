@@ -158,8 +158,12 @@ void TestLoginPage::layoutFollowsTheWindow()
         const int cardTop = card->mapTo(block, QPoint(0, 0)).y() + 4; // inside the painted shadow
         QCOMPARE(logo->geometry().center().y() + 1, cardTop);
 
+        // Contents 30 from the card's painted edges; the button as wide as they are.
+        QWidget *matricule = field("Matricule")->parentWidget()->parentWidget();
+        QCOMPARE(matricule->mapTo(card, QPoint(0, 0)).x(), 4 + 30);
+        QCOMPARE(card->width() - 4 - (matricule->mapTo(card, QPoint(0, 0)).x() + matricule->width()), 30);
         QVERIFY(submitButton()->height() >= 54);
-        QCOMPARE(submitButton()->width(), field("Matricule")->parentWidget()->parentWidget()->width());
+        QCOMPARE(submitButton()->width(), matricule->width());
 
         auto *reload = page->findChild<QToolButton *>("reloadButton");
         QVERIFY(reload->geometry().right() > page->width() - 30);
@@ -286,6 +290,8 @@ void TestLoginPage::spinnerWhileSigningInAndSecondPressIgnored()
     QVERIFY(submitButton()->findChild<QWidget *>("progressIndicator")->isVisible());
     QCOMPARE(submitButton()->accessibleName(), QStringLiteral("Se connecter"));
     QTRY_COMPARE(_server->requestCount(), size_t(1));
+    QTest::qWait(400); // let the spinner turn a little for the picture
+    saveScreenshot(_app.get(), "login_signing_in");
 
     QTest::mouseClick(submitButton(), Qt::LeftButton); // ignored while the first one runs
     QTest::keyClick(field("Mot de passe"), Qt::Key_Return);
