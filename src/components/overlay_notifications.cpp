@@ -36,6 +36,8 @@ OverlayNotifications::OverlayNotifications()
 void OverlayNotifications::notify(QWidget *context, const OverlayNotificationWidget &notification)
 {
     close();
+    if (!context)
+        return;
     _host = overlayHost(context);
     _entry = new NotificationCard(notification, _host);
     connect(_entry->closeButton(), &QPushButton::clicked, this, &OverlayNotifications::close);
