@@ -39,3 +39,20 @@ QByteArray Utils::encodePathSegment(const QString &segment)
 {
     return QUrl::toPercentEncoding(segment);
 }
+
+QString Utils::formatDateTime(const QDateTime &date)
+{
+    const QDate day = date.date();
+    return addTrailingZero(day.day()) + u'/' + addTrailingZero(day.month()) + u'/' + QString::number(day.year());
+}
+
+QString Utils::addTrailingZero(int n)
+{
+    return n >= 10 ? QString::number(n) : u'0' + QString::number(n);
+}
+
+QDateTime Utils::futureDate(const QDateTime &date)
+{
+    constexpr qint64 thirtyDays = 30LL * 86'400;
+    return date.addSecs(thirtyDays);
+}

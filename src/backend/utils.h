@@ -24,4 +24,12 @@ public:
     static QString getQueryParams(const QueryMap &map);
     // One path segment, every byte outside RFC 3986's unreserved set percent-encoded.
     static QByteArray encodePathSegment(const QString &segment);
+
+    // DD/MM/YYYY from the date's own calendar fields (local time for a local date); the year unpadded.
+    static QString formatDateTime(const QDateTime &date);
+    // Two digits at least: 7 gives "07", 12 gives "12".
+    static QString addTrailingZero(int n);
+    // 30 days of 86,400 seconds later, added to the instant: across a daylight-saving change the
+    // clock time moves by the hour and the calendar day stays.
+    static QDateTime futureDate(const QDateTime &date);
 };
