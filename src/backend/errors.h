@@ -33,3 +33,22 @@ class JsonParseError : public std::runtime_error
 public:
     explicit JsonParseError(const QString &message) : std::runtime_error(message.toStdString()) { }
 };
+
+// A local file could not be read or written (missing, locked, no permission, disk full). The message
+// names the file and the system's reason.
+class FileError : public std::runtime_error
+{
+public:
+    FileError(const QString &message, const QString &path) : std::runtime_error(message.toStdString()), _path(path) { }
+    const QString &path() const { return _path; }
+
+private:
+    QString _path;
+};
+
+// An operation was called without a form value it cannot do without (no file list for an upload).
+class FormValueError : public std::runtime_error
+{
+public:
+    explicit FormValueError(const QString &message) : std::runtime_error(message.toStdString()) { }
+};

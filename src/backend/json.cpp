@@ -1,6 +1,9 @@
 #include "backend/json.h"
 
 #include "backend/errors.h"
+#include "backend/number_text.h"
+
+#include <QStringList>
 
 namespace JsonReader {
 
@@ -98,6 +101,40 @@ std::optional<double> optionalNumber(const Json &object, const char *key)
     if (!value.is_number())
         typeError(key, "a number", value);
     return value.get<double>();
+}
+
+QString textForm(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::null:
+        return QStringLiteral("null");
+    case Json::value_t::string:
+        return toQString(value.get_ref<const std::string &>());
+    case Json::value_t::boolean:
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case Json::value_t::number_integer:
+        return QString::number(value.get<qint64>());
+    case Json::value_t::number_unsigned:
+        return QString::number(value.get<quint64>());
+    case Json::value_t::number_float:
+        return formatNumber(value.get<double>());
+    case Json::value_t::array: {
+        QStringList elements;
+        for (const Json &element : value)
+            elements.append(textForm(element));
+        return u'[' + elements.join(QStringLiteral(", ")) + u']';
+    }
+    case Json::value_t::object: {
+        QStringList members;
+        for (const auto &[key, member] : value.items())
+            members.append(toQString(key) + QStringLiteral(": ") + textForm(member));
+        return u'{' + members.join(QStringLiteral(", ")) + u'}';
+    }
+    case Json::value_t::binary:
+    case Json::value_t::discarded:
+        break;
+    }
+    return QString();
 }
 
 QString toQString(const std::string &utf8)

@@ -29,6 +29,11 @@ std::optional<double> optionalNumber(const Json &object, const char *key);
 // A member that is missing or null.
 bool isAbsent(const Json &object, const char *key);
 
+// The text form of any JSON value, as a record keeps a member of free type: a string unchanged, an
+// integer in decimal digits, any other number by formatNumber, true/false, null as "null"; arrays as
+// "[a, b]" and objects as "{key: value}".
+QString textForm(const Json &value);
+
 QString toQString(const std::string &utf8);
 std::string toStdString(const QString &text);
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <functional>
 
-// The state of a text field as input formatters see it: the text, the selection (base = anchor,
-// extent = cursor; equal when collapsed; -1 when there is no selection at all) and the composing range
-// of an input method (-1 when none).
+// The state of a single-line text field as an input formatter sees it: the text, the selection (base is
+// where it started, extent where the cursor is; both equal for a plain cursor) and the composing range of
+// an input method (-1 when none).
 struct TextEditingValue
 {
     QString text;
@@ -15,3 +17,8 @@ struct TextEditingValue
 
     bool operator==(const TextEditingValue &) const = default;
 };
+
+// Turns the field's value after an edit (`newValue`) into the value the field is to show, knowing the
+// value before it (`oldValue`). Returning `oldValue` refuses the edit.
+using TextInputFormatter = std::function<TextEditingValue(const TextEditingValue &oldValue, const TextEditingValue &newValue)>;
+using TextInputFormatters = QList<TextInputFormatter>;

@@ -21,4 +21,7 @@ inline constexpr char16_t voicemail = 0xe0d9;
 inline constexpr char16_t calendarToday = 0xe935;
 inline constexpr char16_t gMobiledata = 0xf010;
 inline constexpr char16_t arrowBack = 0xe5c4;
+inline constexpr char16_t arrowDropDown = 0xe5c5;
+inline constexpr char16_t person = 0xe7fd;
+inline constexpr char16_t lock = 0xe897;
 } // namespace MaterialIcons

@@ -11,3 +11,9 @@ NavigatorKey &NavigationService::nestedNavigatorKey()
     static NavigatorKey key;
     return key;
 }
+
+void NavigationService::navigate(const QString &name, const QVariant &arguments)
+{
+    if (Navigator *inner = nestedNavigatorKey().currentState())
+        inner->pushNamed(name, arguments);
+}

@@ -134,6 +134,14 @@ const Route *Navigator::topRoute() const
     return _routes.empty() ? nullptr : _routes.back().get();
 }
 
+const Route *Navigator::routeOf(const QWidget *page) const
+{
+    for (const auto &route : _routes)
+        if (route->page == page)
+            return route.get();
+    return nullptr;
+}
+
 QStringList Navigator::routeNames() const
 {
     QStringList names;

@@ -96,6 +96,8 @@ public:
 
     int depth() const { return int(_routes.size()); }
     const Route *topRoute() const;
+    // The route showing `page`, or null when no route of this navigator shows it.
+    const Route *routeOf(const QWidget *page) const;
     QStringList routeNames() const;
     QWidget *currentPage() const;
 

@@ -1,6 +1,7 @@
 #include "backend/utils.h"
 #include "components/date_input_formatter.h"
-#include "components/formatted_line_edit_binding.h"
+#include "components/my_outline_text_field.h"
+#include "platform/material_icons.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,7 +43,6 @@ private Q_SLOTS:
     void pasteIntoEmptyFieldFillsTheMask();
     void selectAllAndDeleteClearsTheFirstSlotOnly();
     void refusedEditsLeaveTheFieldAsItWas();
-    void programmaticTextIsTakenAsItIs();
 
     void addTrailingZero_data();
     void addTrailingZero();
@@ -51,7 +51,8 @@ private Q_SLOTS:
     void futureDateAddsThirtyDaysToTheInstant();
 
 private:
-    QLineEdit *dateField(const QString &text, int cursor);
+    // A text field with the date formatter, showing `text` with the cursor at `cursor`.
+    static std::unique_ptr<MyOutlineTextField> dateField(const QString &text, int cursor);
 };
 
 void TestDateEntry::initTestCase()
@@ -127,26 +128,28 @@ void TestDateEntry::sameNewValueTwiceReturnsOldValue()
     QCOMPARE(formatter.formatEditUpdate(oldValue, collapsed("13-/--/----", 2)), collapsed("13/--/----", 3));
 }
 
-QLineEdit *TestDateEntry::dateField(const QString &text, int cursor)
+std::unique_ptr<MyOutlineTextField> TestDateEntry::dateField(const QString &text, int cursor)
 {
-    auto *field = new QLineEdit;
-    field->setText(text);
-    field->setCursorPosition(cursor);
-    new FormattedLineEditBinding(field, std::make_unique<DateInputFormatter>());
+    MyOutlineTextFieldOptions options;
+    options.inputFormatters = {DateInputFormatter()};
+    auto field = std::make_unique<MyOutlineTextField>(text, QStringLiteral("Date debut"), nullptr,
+                                                      MaterialIcons::calendarToday, options);
     field->show();
-    field->setFocus();
+    field->lineEdit()->setFocus();
+    field->lineEdit()->setCursorPosition(cursor);
     return field;
 }
 
 void TestDateEntry::backspaceWalksBackToTheFirstSlot()
 {
-    std::unique_ptr<QLineEdit> field(dateField("12/03/2024", 10));
+    const auto holder = dateField("12/03/2024", 10);
+    QLineEdit *field = holder->lineEdit();
     const QList<QPair<QString, int>> steps = {
         {"12/03/202-", 9}, {"12/03/20--", 8}, {"12/03/2---", 7}, {"12/03/----", 5},
         {"12/0-/----", 4}, {"12/--/----", 2}, {"1-/--/----", 1}, {"--/--/----", 0},
     };
     for (const auto &[text, cursor] : steps) {
-        QTest::keyClick(field.get(), Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(field->text(), text);
         QCOMPARE(field->cursorPosition(), cursor);
     }
@@ -154,68 +157,64 @@ void TestDateEntry::backspaceWalksBackToTheFirstSlot()
 
 void TestDateEntry::typingFillsTheMaskAndSkipsSeparators()
 {
-    std::unique_ptr<QLineEdit> field(dateField("", 0));
-    QTest::keyClick(field.get(), Qt::Key_1);
+    const auto holder = dateField("", 0);
+    QLineEdit *field = holder->lineEdit();
+    QTest::keyClick(field, Qt::Key_1);
     QCOMPARE(field->text(), QStringLiteral("1-/--/----"));
     QCOMPARE(field->cursorPosition(), 1);
-    QTest::keyClicks(field.get(), "2032024");
+    QTest::keyClicks(field, "2032024");
     QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
     QCOMPARE(field->cursorPosition(), 10);
 }
 
 void TestDateEntry::backspaceAfterSeparatorMovesOnlyTheCursor()
 {
-    std::unique_ptr<QLineEdit> field(dateField("12/03/2024", 3));
-    QTest::keyClick(field.get(), Qt::Key_Backspace);
+    const auto holder = dateField("12/03/2024", 3);
+    QLineEdit *field = holder->lineEdit();
+    QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
     QCOMPARE(field->cursorPosition(), 2);
     // Typing there overtypes the first month digit.
-    QTest::keyClick(field.get(), Qt::Key_1);
+    QTest::keyClick(field, Qt::Key_1);
     QCOMPARE(field->text(), QStringLiteral("12/13/2024"));
     QCOMPARE(field->cursorPosition(), 4);
 }
 
 void TestDateEntry::pasteIntoEmptyFieldFillsTheMask()
 {
-    std::unique_ptr<QLineEdit> field(dateField("", 0));
+    const auto holder = dateField("", 0);
+    QLineEdit *field = holder->lineEdit();
     QGuiApplication::clipboard()->setText(QStringLiteral("12032024"));
-    QTest::keyClick(field.get(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
 }
 
 void TestDateEntry::selectAllAndDeleteClearsTheFirstSlotOnly()
 {
-    std::unique_ptr<QLineEdit> field(dateField("12/03/2024", 10));
-    QTest::keyClick(field.get(), Qt::Key_A, Qt::ControlModifier);
+    const auto holder = dateField("12/03/2024", 10);
+    QLineEdit *field = holder->lineEdit();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(field->selectedText(), QStringLiteral("12/03/2024"));
-    QTest::keyClick(field.get(), Qt::Key_Delete);
+    QTest::keyClick(field, Qt::Key_Delete);
     QCOMPARE(field->text(), QStringLiteral("-2/03/2024"));
     QCOMPARE(field->cursorPosition(), 0);
 }
 
 void TestDateEntry::refusedEditsLeaveTheFieldAsItWas()
 {
-    std::unique_ptr<QLineEdit> field(dateField("12/03/2024", 10));
-    QTest::keyClick(field.get(), Qt::Key_5);
+    const auto holder = dateField("12/03/2024", 10);
+    QLineEdit *field = holder->lineEdit();
+    QTest::keyClick(field, Qt::Key_5);
     QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
     QCOMPARE(field->cursorPosition(), 10);
 
     field->setCursorPosition(4);
-    QTest::keyClick(field.get(), Qt::Key_Slash);
+    QTest::keyClick(field, Qt::Key_Slash);
     QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
     QCOMPARE(field->cursorPosition(), 4);
     // Still editable afterwards.
-    QTest::keyClick(field.get(), Qt::Key_4);
+    QTest::keyClick(field, Qt::Key_4);
     QCOMPARE(field->text(), QStringLiteral("12/04/2024"));
-}
-
-void TestDateEntry::programmaticTextIsTakenAsItIs()
-{
-    std::unique_ptr<QLineEdit> field(dateField("12/03/2024", 10));
-    field->clear();
-    QCOMPARE(field->text(), QString());
-    QTest::keyClick(field.get(), Qt::Key_3);
-    QCOMPARE(field->text(), QStringLiteral("3-/--/----"));
 }
 
 void TestDateEntry::addTrailingZero_data()

@@ -21,32 +21,69 @@ TestServer::TestServer()
 {
     _server.set_keep_alive_timeout(1);
     const auto dispatch = [this](const httplib::Request &request, httplib::Response &response) {
-        _record(request);
-        Handler handler;
-        {
-            std::lock_guard lock(_mutex);
-            for (auto it = _handlers.rbegin(); it != _handlers.rend(); ++it) {
-                if (it->first == request.method && std::regex_match(request.path, std::regex(it->second.first))) {
-                    handler = it->second.second;
-                    break;
-                }
-            }
-        }
-        if (handler) {
-            handler(request, response);
+        std::vector<httplib::MultipartFormData> parts;
+        for (const auto &[name, part] : request.files)
+            parts.push_back(part);
+        _record(request, std::move(parts));
+        _answer(request, response);
+    };
+    // POST bodies are read here rather than by the library, so that multipart parts keep the order they
+    // were sent in and a form without any part is recorded instead of being refused with a 400.
+    const auto dispatchWithBody = [this](const httplib::Request &request, httplib::Response &response,
+                                         const httplib::ContentReader &reader) {
+        httplib::Request complete = request;
+        std::vector<httplib::MultipartFormData> parts;
+        if (request.is_multipart_form_data()) {
+            reader(
+                [&](const httplib::MultipartFormData &header) {
+                    parts.push_back(header);
+                    return true;
+                },
+                [&](const char *data, size_t length) {
+                    parts.back().content.append(data, length);
+                    return true;
+                });
+            for (const httplib::MultipartFormData &part : parts)
+                complete.files.emplace(part.name, part);
+            response.status = -1; // the library marks a form without parts as a 400; the handlers answer here
+
         } else {
-            response.status = 404;
-            response.set_content(R"({"code":"not_found"})", "application/json");
+            reader([&](const char *data, size_t length) {
+                complete.body.append(data, length);
+                return true;
+            });
         }
+        _record(complete, std::move(parts));
+        _answer(complete, response);
     };
     _server.Get(".*", dispatch);
-    _server.Post(".*", dispatch);
+    _server.Post(".*", dispatchWithBody);
     _server.Put(".*", dispatch);
     _server.Delete(".*", dispatch);
     _port = _server.bind_to_any_port("127.0.0.1");
     _thread = std::thread([this] { _server.listen_after_bind(); });
     while (!_server.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void TestServer::_answer(const httplib::Request &request, httplib::Response &response)
+{
+    Handler handler;
+    {
+        std::lock_guard lock(_mutex);
+        for (auto it = _handlers.rbegin(); it != _handlers.rend(); ++it) {
+            if (it->first == request.method && std::regex_match(request.path, std::regex(it->second.first))) {
+                handler = it->second.second;
+                break;
+            }
+        }
+    }
+    if (handler) {
+        handler(request, response);
+    } else {
+        response.status = 404;
+        response.set_content(R"({"code":"not_found"})", "application/json");
+    }
 }
 
 TestServer::~TestServer()
@@ -90,7 +127,7 @@ void TestServer::hang(const std::string &method, const std::string &pattern)
     });
 }
 
-void TestServer::_record(const httplib::Request &request)
+void TestServer::_record(const httplib::Request &request, std::vector<httplib::MultipartFormData> parts)
 {
     RecordedRequest recorded;
     recorded.method = request.method;
@@ -98,12 +135,7 @@ void TestServer::_record(const httplib::Request &request)
     recorded.path = request.path;
     recorded.headers = request.headers;
     recorded.body = request.body;
-    // cpp-httplib keeps parts in a multimap keyed by name; restore the order they had in the body.
-    for (const auto &[name, part] : request.files)
-        recorded.parts.push_back(part);
-    std::stable_sort(recorded.parts.begin(), recorded.parts.end(), [&](const auto &a, const auto &b) {
-        return request.body.find("filename=\"" + a.filename) < request.body.find("filename=\"" + b.filename);
-    });
+    recorded.parts = std::move(parts);
     std::lock_guard lock(_mutex);
     _requests.push_back(std::move(recorded));
 }

@@ -53,7 +53,8 @@ public:
     void clearRequests();
 
 private:
-    void _record(const httplib::Request &request);
+    void _record(const httplib::Request &request, std::vector<httplib::MultipartFormData> parts);
+    void _answer(const httplib::Request &request, httplib::Response &response);
 
     httplib::Server _server;
     std::thread _thread;
