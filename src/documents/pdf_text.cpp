@@ -3,7 +3,6 @@
 #include "documents/pdf_painter.h"
 #include "documents/win_ansi.h"
 
-#include <QList>
 #include <QStringList>
 #include <algorithm>
 
@@ -22,6 +21,19 @@ QString printable(const QString &text)
             cleaned.append(c);
     }
     return cleaned;
+}
+
+// Calls `f(position, character, WinAnsi byte or none)` for each character (one code point) of `text`.
+template<class F>
+void forEachCharacter(QStringView text, F f)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const char32_t codePoint = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+        const qsizetype length = pair ? 2 : 1;
+        f(i, text.mid(i, length), WinAnsi::encode(codePoint));
+        i += length;
+    }
 }
 
 } // namespace
@@ -67,31 +79,28 @@ double PdfText::_measure(HPDF_Font font, const QByteArray &bytes) const
 std::vector<PdfText::Run> PdfText::_shape(const QString &text) const
 {
     std::vector<Run> runs;
-    const auto flush = [&](bool standard, QString &chars, QByteArray &bytes) {
-        if (chars.isEmpty())
-            return;
-        HPDF_Font font = standard ? _document.standardFont(_style.weight) : _document.unicodeFont(_style.weight);
-        runs.push_back(Run{font, chars, bytes, _measure(font, bytes)});
-        chars.clear();
-        bytes.clear();
-    };
-    QString chars;
+    qsizetype runStart = 0;
     QByteArray bytes;
     bool standard = true;
-    for (const char32_t codePoint : text.toUcs4()) {
-        const std::optional<unsigned char> byte = WinAnsi::encode(codePoint);
+    const auto flush = [&](qsizetype end) {
+        if (end == runStart)
+            return;
+        HPDF_Font font = standard ? _document.standardFont(_style.weight) : _document.unicodeFont(_style.weight);
+        runs.push_back(Run{font, text.mid(runStart, end - runStart), bytes, _measure(font, bytes)});
+        bytes.clear();
+        runStart = end;
+    };
+    forEachCharacter(text, [&](qsizetype at, QStringView character, std::optional<unsigned char> byte) {
         if (byte.has_value() != standard) {
-            flush(standard, chars, bytes);
+            flush(at);
             standard = byte.has_value();
         }
-        const QString character = QString::fromUcs4(&codePoint, 1);
-        chars.append(character);
         if (byte)
             bytes.append(char(*byte));
         else
             bytes.append(character.toUtf8());
-    }
-    flush(standard, chars, bytes);
+    });
+    flush(text.size());
     return runs;
 }
 
@@ -99,9 +108,7 @@ std::vector<PdfText::Token> PdfText::_breakWord(const Token &word, double maxWid
 {
     std::vector<Token> pieces(1);
     for (const Run &run : word.runs) {
-        for (const char32_t codePoint : run.text.toUcs4()) {
-            const QString character = QString::fromUcs4(&codePoint, 1);
-            const std::optional<unsigned char> byte = WinAnsi::encode(codePoint);
+        forEachCharacter(run.text, [&](qsizetype, QStringView character, std::optional<unsigned char> byte) {
             const QByteArray bytes = byte ? QByteArray(1, char(*byte)) : character.toUtf8();
             const double width = _measure(run.font, bytes);
             if (pieces.back().width > 0 && pieces.back().width + width > maxWidth)
@@ -113,7 +120,7 @@ std::vector<PdfText::Token> PdfText::_breakWord(const Token &word, double maxWid
             piece.runs.back().bytes += bytes;
             piece.runs.back().width += width;
             piece.width += width;
-        }
+        });
     }
     return pieces;
 }
