@@ -27,7 +27,6 @@ public:
     int defaultHeight() const { return _rowHeight; }
     // Where each cell's content sits inside its cell.
     void setCellAlignment(Qt::Alignment alignment);
-    Qt::Alignment cellAlignment() const { return _alignment; }
     void setColumnWidths(QMap<int, TableColumnWidth> widths, TableColumnWidth defaultWidth = TableColumnWidth::flex());
     void setBorder(const TableBorder &border);
     void setRowTextStyle(const TextStyle &style);
