@@ -1,5 +1,6 @@
 #include "shell/nested_route_generator.h"
 
+#include "screens/setting_page.h"
 #include "shell/placeholder_page.h"
 
 #include <stdexcept>
@@ -33,6 +34,6 @@ QWidget *NestedRouteGenerator::generate(const QString &name, const QVariant &arg
         return new PlaceholderPage(QStringLiteral("Adresse de facturation"));
     }
     if (name == QLatin1String("settings"))
-        return new PlaceholderPage(QStringLiteral("Parametres"));
+        return new SettingPage;
     return nullptr;
 }
