@@ -1,0 +1,148 @@
+#include "backend/api.h"
+
+#include "backend/backend_client.h"
+#include "backend/errors.h"
+#include "platform/log.h"
+
+#include <QHttpMultiPart>
+
+namespace {
+
+// The text of a form value, empty when it is absent or not a text.
+QString formText(const FormValues &values, const QString &key)
+{
+    const FormValue value = values.value(key);
+    const QString *text = std::get_if<QString>(&value);
+    return text ? *text : QString();
+}
+
+Zfile formFile(const FormValues &values, const QString &key)
+{
+    const FormValue value = values.value(key);
+    if (const Zfile *file = std::get_if<Zfile>(&value))
+        return *file;
+    throw FormValueError(QStringLiteral("Aucun fichier choisi (valeur « %1 » absente)").arg(key));
+}
+
+QList<Zfile> formFiles(const FormValues &values, const QString &key)
+{
+    const FormValue value = values.value(key);
+    if (const QList<Zfile> *files = std::get_if<QList<Zfile>>(&value))
+        return *files;
+    throw FormValueError(QStringLiteral("Aucune liste de fichiers (valeur « %1 » absente)").arg(key));
+}
+
+// Exact, case-sensitive: anything else leaves the path ending in its "/".
+QByteArray nodePathWord(const QString &node)
+{
+    if (node == u"MSC")
+        return "msc";
+    if (node == u"CCN")
+        return "ccn";
+    if (node == u"GGSN")
+        return "ggsn";
+    if (node == u"AIR")
+        return "air";
+    return {};
+}
+
+QByteArray trafficPathWord(const QString &kind)
+{
+    if (kind == u"voix")
+        return "call";
+    if (kind == u"sms")
+        return "sms";
+    return {};
+}
+
+} // namespace
+
+QCoro::Task<AuthData> Api::authenticate(QString matricule, QString password)
+{
+    const HeaderList headers{{QByteArrayLiteral("Authorization"), Utils::buildBasicAuthorization(matricule, password)}};
+    const HttpReply reply = co_await BackendClient::get(QByteArrayLiteral("/api/v1/authenticate"), headers);
+    co_return AuthData::fromJson(JsonReader::parse(reply.text()));
+}
+
+QCoro::Task<UserModel> Api::getUser(QString id)
+{
+    const HeaderList headers = Utils::getRequestHeader();
+    const HttpReply reply = co_await BackendClient::get("/api/v1/users/" + Utils::encodePathSegment(id), headers);
+    co_return UserModel::fromJson(JsonReader::parse(reply.text()));
+}
+
+QCoro::Task<QList<InvoiceModel>> Api::getFactures(QueryMap criteria)
+{
+    const HeaderList headers = Utils::getRequestHeader();
+    // The question mark stays even when no criterion is set.
+    const HttpReply reply = co_await BackendClient::get("/api/v1/factures?" + Utils::getQueryParams(criteria).toUtf8(), headers);
+    const Json array = JsonReader::parse(reply.text());
+    if (!array.is_array())
+        throw JsonTypeError(QStringLiteral("factures: expected an array, got %1").arg(QString::fromUtf8(array.type_name())));
+    QList<InvoiceModel> invoices;
+    invoices.reserve(qsizetype(array.size()));
+    for (const Json &element : array)
+        invoices.append(InvoiceModel::fromJson(element));
+    co_return invoices;
+}
+
+QCoro::Task<InvoiceModel> Api::getFacture(QString id)
+{
+    const HeaderList headers = Utils::getRequestHeader();
+    const HttpReply reply = co_await BackendClient::get("/api/v1/facture/" + Utils::encodePathSegment(id), headers);
+    co_return InvoiceModel::fromJson(JsonReader::parse(reply.text()));
+}
+
+QCoro::Task<QByteArray> Api::register_(FormValues values)
+{
+    QList<UploadFile> parts;
+    for (const Zfile &file : formFiles(values, QStringLiteral("files")))
+        parts.append({QByteArrayLiteral("files"), file.url});
+    co_return co_await _upload("/api/v1/" + nodePathWord(formText(values, QStringLiteral("db"))), parts);
+}
+
+QCoro::Task<QByteArray> Api::registerCall(FormValues values)
+{
+    const QList<UploadFile> parts{{QByteArrayLiteral("file"), formFile(values, QStringLiteral("file")).url}};
+    co_return co_await _upload("/api/v1/factures/" + trafficPathWord(formText(values, QStringLiteral("db"))), parts);
+}
+
+QCoro::Task<QByteArray> Api::uploadAdress(FormValues values)
+{
+    const QList<UploadFile> parts{{QByteArrayLiteral("file"), formFile(values, QStringLiteral("file")).url}};
+    co_return co_await _upload(QByteArrayLiteral("/api/v1/upload/address"), parts);
+}
+
+QCoro::Task<QByteArray> Api::_upload(QByteArray path, QList<UploadFile> files)
+{
+    // Bearer only: the multipart encoder sets the request's own content type with its boundary.
+    const HeaderList headers = Utils::getRequestHeader();
+    std::unique_ptr<QHttpMultiPart> form = buildMultipartForm(files);
+    const HttpReply reply = co_await BackendClient::postMultipart(path, headers, form.release());
+    co_return reply.body;
+}
+
+QCoro::Task<std::optional<QString>> Api::checkFacturationAdress()
+{
+    const HeaderList headers = Utils::getRequestHeader();
+    const HttpReply reply = co_await BackendClient::get(QByteArrayLiteral("/api/v1/invoice/check"), headers);
+    const Json decoded = JsonReader::parse(reply.text());
+    qCDebug(logTest).noquote() << JsonReader::toQString(decoded.dump());
+    co_return JsonReader::optionalText(JsonReader::requireObject(decoded, "invoice/check"), "_id");
+}
+
+QCoro::Task<Json> Api::modifyPassword(QString oldPassword, QString newPassword)
+{
+    HeaderList headers = Utils::getRequestHeader(true);
+    // The body is UTF-8 and the backend reads the charset parameter, as the usual HTTP clients send it.
+    for (auto &[name, value] : headers) {
+        if (name == "Content-Type")
+            value += "; charset=utf-8";
+    }
+    Json body = Json::object();
+    body["oldPassword"] = JsonReader::toStdString(oldPassword);
+    body["newPassword"] = JsonReader::toStdString(newPassword);
+    const HttpReply reply = co_await BackendClient::post(QByteArrayLiteral("/api/v1/users-change-password"), headers,
+                                                         QByteArray::fromStdString(body.dump()));
+    co_return JsonReader::parse(reply.text());
+}

@@ -1,0 +1,125 @@
+#include "backend/backend_client.h"
+
+#include "backend/errors.h"
+#include "backend/http_error.h"
+#include "backend/reply_text.h"
+
+#include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QHttpMultiPart>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcHttp, "tallyvane.http")
+
+namespace {
+
+QString &baseUrlSetting()
+{
+    static QString value = QStringLiteral(TALLYVANE_BASE_URL);
+    return value;
+}
+
+// Each operation is one self-contained request: nothing the server sets may ride along on the next one.
+class NoCookieJar : public QNetworkCookieJar
+{
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+};
+
+QNetworkRequest makeRequest(const QUrl &url, const HeaderList &headers)
+{
+    QNetworkRequest request(url);
+    // A 3xx is a failure like any other non-2xx status; following it could carry the token elsewhere.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    return request;
+}
+
+} // namespace
+
+QString HttpReply::text() const
+{
+    return decodeReplyText(body, contentType);
+}
+
+QUrl BackendClient::baseUrl()
+{
+    return QUrl(baseUrlSetting());
+}
+
+void BackendClient::setBaseUrlForTesting(const QString &baseUrl)
+{
+    baseUrlSetting() = baseUrl;
+}
+
+QNetworkAccessManager &BackendClient::_manager()
+{
+    // One long-lived manager, owned by the application so it goes away before the event loop does.
+    static QNetworkAccessManager *manager = [] {
+        auto *created = new QNetworkAccessManager(QCoreApplication::instance());
+        created->setCookieJar(new NoCookieJar(created));
+        return created;
+    }();
+    return *manager;
+}
+
+QUrl BackendClient::_endpoint(const QByteArray &path)
+{
+    return QUrl::fromEncoded(baseUrlSetting().toUtf8() + path, QUrl::StrictMode);
+}
+
+QCoro::Task<HttpReply> BackendClient::get(QByteArray path, HeaderList headers)
+{
+    const QUrl url = _endpoint(path);
+    qCDebug(lcHttp) << "GET" << url.path(QUrl::FullyEncoded);
+    co_return co_await _finish(_manager().get(makeRequest(url, headers)));
+}
+
+QCoro::Task<HttpReply> BackendClient::post(QByteArray path, HeaderList headers, QByteArray body)
+{
+    const QUrl url = _endpoint(path);
+    qCDebug(lcHttp) << "POST" << url.path(QUrl::FullyEncoded);
+    co_return co_await _finish(_manager().post(makeRequest(url, headers), body));
+}
+
+QCoro::Task<HttpReply> BackendClient::postMultipart(QByteArray path, HeaderList headers, QHttpMultiPart *multipart)
+{
+    const QUrl url = _endpoint(path);
+    qCDebug(lcHttp) << "POST multipart" << url.path(QUrl::FullyEncoded);
+    QNetworkReply *reply = _manager().post(makeRequest(url, headers), multipart);
+    multipart->setParent(reply); // the parts (and their files) live exactly as long as the transfer
+    co_return co_await _finish(reply);
+}
+
+QCoro::Task<HttpReply> BackendClient::_finish(QNetworkReply *reply)
+{
+    // deleteLater, never delete: the reply is still on the stack of the signal that resumed us.
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    co_await reply;
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // Errors below 200 are the transport's (refused, closed mid-reply, host not found, proxy): even
+    // with a status line already read, the body cannot be trusted.
+    const bool transportFailure = reply->error() != QNetworkReply::NoError && reply->error() < 200;
+    if (!status.isValid() || transportFailure) {
+        qCDebug(lcHttp) << "unreachable:" << reply->error();
+        throw SocketFailure(reply->errorString());
+    }
+    HttpReply result;
+    result.status = status.toInt();
+    result.body = reply->readAll();
+    result.contentType = reply->rawHeader(QByteArrayLiteral("Content-Type"));
+    qCDebug(lcHttp) << "status" << result.status;
+    if (result.status < 200 || result.status > 299)
+        throw HttpError::parse(result.status, result.text());
+    co_return result;
+}

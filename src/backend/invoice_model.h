@@ -1,0 +1,34 @@
+#pragma once
+
+#include "backend/invoice_address_model.h"
+#include "backend/json.h"
+
+#include <QString>
+#include <optional>
+
+// One invoice line: one partner operator, one service, one period. Figures are kept exactly as the
+// backend sent them; the client never computes them.
+struct InvoiceModel
+{
+    QString id;     // "_id"
+    QString numero; // "id": the text form of whatever the member holds, "null" when missing
+    QString idOp;
+    QString origine;
+    QString destination;
+    QString service;
+    QString mois;
+    std::optional<qint64> nombreCall;
+    std::optional<double> volume;
+    std::optional<double> tarif;
+    QString devise;
+    std::optional<double> montant;
+    QString type; // "call" for voice, anything else is SMS
+    std::optional<qint64> nombreSms; // "nombre_sms"
+    std::optional<InvoiceAddressModel> address;
+
+    // Checks every member it reads, in order; throws JsonTypeError at the first mismatch, including one
+    // inside "address".
+    static InvoiceModel fromJson(const Json &object);
+
+    bool operator==(const InvoiceModel &) const = default;
+};

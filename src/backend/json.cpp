@@ -1,0 +1,150 @@
+#include "backend/json.h"
+
+#include "backend/errors.h"
+#include "backend/number_text.h"
+
+#include <QStringList>
+
+namespace JsonReader {
+
+namespace {
+
+[[noreturn]] void typeError(const char *key, const char *expected, const Json &value)
+{
+    throw JsonTypeError(QStringLiteral("member \"%1\": expected %2, got %3")
+                            .arg(QString::fromUtf8(key), QString::fromUtf8(expected),
+                                 QString::fromUtf8(value.type_name())));
+}
+
+const Json &member(const Json &object, const char *key)
+{
+    static const Json null;
+    const auto it = object.find(key);
+    return it == object.end() ? null : *it;
+}
+
+} // namespace
+
+Json parse(const QByteArray &utf8)
+{
+    // Depth is bounded by nlohmann's iterative parser; a hostile reply cannot overflow the stack here.
+    try {
+        return Json::parse(utf8.constBegin(), utf8.constEnd());
+    } catch (const Json::parse_error &e) {
+        throw JsonParseError(QString::fromUtf8(e.what()));
+    }
+}
+
+Json parse(const QString &text)
+{
+    return parse(text.toUtf8());
+}
+
+const Json &requireObject(const Json &value, const char *what)
+{
+    if (!value.is_object())
+        throw JsonTypeError(QStringLiteral("%1: expected an object, got %2")
+                                .arg(QString::fromUtf8(what), QString::fromUtf8(value.type_name())));
+    return value;
+}
+
+bool isAbsent(const Json &object, const char *key)
+{
+    return member(object, key).is_null();
+}
+
+QString requireText(const Json &object, const char *key)
+{
+    const Json &value = member(object, key);
+    if (!value.is_string())
+        typeError(key, "a string", value);
+    return toQString(value.get_ref<const std::string &>());
+}
+
+std::optional<QString> optionalText(const Json &object, const char *key)
+{
+    if (isAbsent(object, key))
+        return std::nullopt;
+    return requireText(object, key);
+}
+
+bool requireBool(const Json &object, const char *key)
+{
+    const Json &value = member(object, key);
+    if (!value.is_boolean())
+        typeError(key, "a boolean", value);
+    return value.get<bool>();
+}
+
+qint64 requireInteger(const Json &object, const char *key)
+{
+    const Json &value = member(object, key);
+    if (!value.is_number_integer())
+        typeError(key, "an integer", value);
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+        typeError(key, "an integer within 64 bits", value);
+    return value.get<qint64>();
+}
+
+std::optional<qint64> optionalInteger(const Json &object, const char *key)
+{
+    if (isAbsent(object, key))
+        return std::nullopt;
+    return requireInteger(object, key);
+}
+
+std::optional<double> optionalNumber(const Json &object, const char *key)
+{
+    if (isAbsent(object, key))
+        return std::nullopt;
+    const Json &value = member(object, key);
+    if (!value.is_number())
+        typeError(key, "a number", value);
+    return value.get<double>();
+}
+
+QString textForm(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::null:
+        return QStringLiteral("null");
+    case Json::value_t::string:
+        return toQString(value.get_ref<const std::string &>());
+    case Json::value_t::boolean:
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case Json::value_t::number_integer:
+        return QString::number(value.get<qint64>());
+    case Json::value_t::number_unsigned:
+        return QString::number(value.get<quint64>());
+    case Json::value_t::number_float:
+        return formatNumber(value.get<double>());
+    case Json::value_t::array: {
+        QStringList elements;
+        for (const Json &element : value)
+            elements.append(textForm(element));
+        return u'[' + elements.join(QStringLiteral(", ")) + u']';
+    }
+    case Json::value_t::object: {
+        QStringList members;
+        for (const auto &[key, member] : value.items())
+            members.append(toQString(key) + QStringLiteral(": ") + textForm(member));
+        return u'{' + members.join(QStringLiteral(", ")) + u'}';
+    }
+    case Json::value_t::binary:
+    case Json::value_t::discarded:
+        break;
+    }
+    return QString();
+}
+
+QString toQString(const std::string &utf8)
+{
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+std::string toStdString(const QString &text)
+{
+    return text.toStdString();
+}
+
+} // namespace JsonReader

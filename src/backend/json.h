@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+// Key order matters (the stored session is written "_id" then "accessToken") and 12 must stay apart
+// from 12.0, so records decode through nlohmann's ordered_json rather than QJsonDocument.
+using Json = nlohmann::ordered_json;
+
+namespace JsonReader {
+
+// Parses a reply text; throws JsonParseError on malformed input.
+Json parse(const QString &text);
+Json parse(const QByteArray &utf8);
+
+// Requires `value` to be an object; `what` names the record for the error message.
+const Json &requireObject(const Json &value, const char *what);
+
+// Typed members. "require" accepts only the exact JSON type; "optional" also accepts a missing or null
+// member and returns nothing then. Every mismatch throws JsonTypeError naming the key.
+QString requireText(const Json &object, const char *key);
+std::optional<QString> optionalText(const Json &object, const char *key);
+bool requireBool(const Json &object, const char *key);
+qint64 requireInteger(const Json &object, const char *key);
+std::optional<qint64> optionalInteger(const Json &object, const char *key);
+std::optional<double> optionalNumber(const Json &object, const char *key);
+
+// A member that is missing or null.
+bool isAbsent(const Json &object, const char *key);
+
+// The text form of any JSON value, as a record keeps a member of free type: a string unchanged, an
+// integer in decimal digits, any other number by formatNumber, true/false, null as "null"; arrays as
+// "[a, b]" and objects as "{key: value}".
+QString textForm(const Json &value);
+
+QString toQString(const std::string &utf8);
+std::string toStdString(const QString &text);
+
+} // namespace JsonReader

@@ -1,0 +1,38 @@
+#include "backend/reply_text.h"
+
+#include <QList>
+
+namespace {
+
+QByteArray charsetOf(const QByteArray &contentType)
+{
+    const QList<QByteArray> parameters = contentType.split(';');
+    for (qsizetype i = 1; i < parameters.size(); ++i) {
+        const QByteArray parameter = parameters.at(i).trimmed();
+        const qsizetype equals = parameter.indexOf('=');
+        if (equals < 0 || parameter.left(equals).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = parameter.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value.toLower();
+    }
+    return {};
+}
+
+} // namespace
+
+QString decodeReplyText(const QByteArray &body, const QByteArray &contentType)
+{
+    const QByteArray charset = charsetOf(contentType);
+    if (charset == "utf-8" || charset == "utf8")
+        return QString::fromUtf8(body); // malformed sequences become U+FFFD, never a crash
+    if (charset == "us-ascii" || charset == "ascii") {
+        QString text = QString::fromLatin1(body);
+        for (QChar &c : text)
+            if (c.unicode() > 0x7F)
+                c = QChar::ReplacementCharacter;
+        return text;
+    }
+    return QString::fromLatin1(body);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Decodes a reply body by the charset of its Content-Type: UTF-8, ISO-8859-1 or US-ASCII; ISO-8859-1
+// when the header is missing, names no charset or names one not recognised.
+QString decodeReplyText(const QByteArray &body, const QByteArray &contentType);

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "components/my_table_row_component.h"
+#include "components/table_column_width.h"
+
+#include <QMap>
+#include <QTableView>
+
+class MyTableModel;
+
+// A table of data rows over a model/view table, so that only the rows in view are painted and the
+// table stays smooth with a hundred thousand rows. Cells are painted from their descriptions; a row
+// with a tap action reacts as a whole to a click anywhere in it, and to Enter or Space when it is
+// the current row.
+class MyTableBase : public QTableView
+{
+    Q_OBJECT
+public:
+    static constexpr int defaultRowHeight = 46;
+
+    explicit MyTableBase(QWidget *parent = nullptr);
+
+    void setRows(QList<MyTableRow> rows);
+    const QList<MyTableRow> &rows() const;
+    // The height of the rows that give none.
+    void setRowHeight(int height);
+    int defaultHeight() const { return _rowHeight; }
+    // Where each cell's content sits inside its cell.
+    void setCellAlignment(Qt::Alignment alignment);
+    void setColumnWidths(QMap<int, TableColumnWidth> widths, TableColumnWidth defaultWidth = TableColumnWidth::flex());
+    void setBorder(const TableBorder &border);
+    void setRowTextStyle(const TextStyle &style);
+
+protected:
+    MyTableModel *tableModel() const { return _model; }
+    MyTableRowStyle rowStyle(const TextStyle &textStyle) const;
+    // Whether a header row sits above the data rows (it then carries the table's top line).
+    virtual bool hasHeaderRow() const { return false; }
+
+    bool viewportEvent(QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    friend class MyTableDelegate;
+
+    void _paintDataCell(QPainter *painter, const QRect &cell, const QModelIndex &index) const;
+    QColor _overlay(int row) const;
+    void _applyColumnWidths();
+    void _applyRowHeights();
+    void _setHoveredRow(int row);
+
+    MyTableModel *_model;
+    int _rowHeight = defaultRowHeight;
+    Qt::Alignment _alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QMap<int, TableColumnWidth> _columnWidths;
+    TableColumnWidth _defaultColumnWidth;
+    TableBorder _border;
+    TextStyle _rowTextStyle;
+    int _hoveredRow = -1;
+    int _pressedRow = -1;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <optional>
+
+// A partial text style: the parts left unset come from the style it is applied over.
+struct TextStyle
+{
+    std::optional<qreal> pixelSize;
+    std::optional<QFont::Weight> weight;
+    std::optional<QColor> color;
+
+    // This style with the parts that `over` sets replaced by them.
+    TextStyle mergedWith(const TextStyle &over) const;
+    QFont font(QFont base) const;
+    QColor colorOr(const QColor &fallback) const { return color.value_or(fallback); }
+};

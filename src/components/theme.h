@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QString>
+
+enum class ThemeMode { Light, Dark };
+
+// The colours the screens draw with: a Material 3 scheme generated from the orange seed 0xFFFF9800.
+struct Theme
+{
+    ThemeMode mode = ThemeMode::Light;
+    QColor primary;
+    QColor onPrimary;
+    QColor primaryContainer;
+    QColor onPrimaryContainer;
+    QColor secondaryContainer;
+    QColor onSecondaryContainer;
+    QColor background; // page background
+    QColor surface;
+    QColor onSurface;         // large body text
+    QColor onSurfaceVariant;  // small body text
+    QColor outline;
+    QColor error;
+
+    QPalette palette() const;
+    // Application-wide style rules; controls draw no focus highlight.
+    QString styleSheet() const;
+
+    // The theme in force; set by the application root when the mode changes.
+    static const Theme &current();
+    static void apply(ThemeMode mode);
+};
+
+const Theme &lightTheme();
+const Theme &darkTheme();

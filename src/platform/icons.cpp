@@ -1,0 +1,48 @@
+#include "platform/icons.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+
+namespace Icons {
+
+namespace {
+
+QString family()
+{
+    static const QString loaded = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QString() : families.first();
+    }();
+    return loaded;
+}
+
+} // namespace
+
+QFont font(int pixelSize)
+{
+    QFont result(family());
+    result.setPixelSize(pixelSize);
+    result.setStyleStrategy(QFont::NoFontMerging);
+    return result;
+}
+
+QPixmap pixmap(char16_t codepoint, const QColor &color, int size, qreal devicePixelRatio)
+{
+    QPixmap result(QSize(size, size) * devicePixelRatio);
+    result.setDevicePixelRatio(devicePixelRatio);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font(size));
+    painter.setPen(color);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString(QChar(codepoint)));
+    return result;
+}
+
+QIcon icon(char16_t codepoint, const QColor &color, int size)
+{
+    return QIcon(pixmap(codepoint, color, size));
+}
+
+} // namespace Icons

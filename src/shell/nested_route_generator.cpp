@@ -1,0 +1,38 @@
+#include "shell/nested_route_generator.h"
+
+#include "shell/placeholder_page.h"
+
+#include <stdexcept>
+
+namespace {
+
+void require(const QString &name, const QVariant &arguments, QMetaType type)
+{
+    if (arguments.metaType() != type)
+        throw std::invalid_argument(QStringLiteral("La route \"%1\" attend un argument de type %2")
+                                        .arg(name, QString::fromLatin1(type.name()))
+                                        .toStdString());
+}
+
+} // namespace
+
+QWidget *NestedRouteGenerator::generate(const QString &name, const QVariant &arguments)
+{
+    if (name == QLatin1String("home"))
+        return new PlaceholderPage(QStringLiteral("Tallyvane"));
+    if (name == QLatin1String("register_register"))
+        return new PlaceholderPage(QStringLiteral("Facturation"));
+    if (name == QLatin1String("facturation")) {
+        require(name, arguments, QMetaType::fromType<QString>());
+        return new PlaceholderPage(QStringLiteral("Facture"));
+    }
+    if (name == QLatin1String("facturations"))
+        return new PlaceholderPage(QStringLiteral("Listes des factures"));
+    if (name == QLatin1String("facturation_adress")) {
+        require(name, arguments, QMetaType::fromType<bool>());
+        return new PlaceholderPage(QStringLiteral("Adresse de facturation"));
+    }
+    if (name == QLatin1String("settings"))
+        return new PlaceholderPage(QStringLiteral("Parametres"));
+    return nullptr;
+}

@@ -1,0 +1,176 @@
+#include "shell/side_bar_bottom_widget.h"
+
+#include "backend/unique_instance.h"
+#include "backend/user_model.h"
+#include "components/theme.h"
+#include "platform/icons.h"
+#include "platform/log.h"
+#include "platform/material_icons.h"
+#include "shell/circle_avatar_letters.h"
+#include "shell/sign_out.h"
+#include "shell/string_utils.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QRgb cardColor = 0xFFEEEEEE;
+constexpr QRgb cardHoverColor = 0xFFBDBDBD;
+constexpr QRgb userTypeGreen = 0xFF4CAF50;
+constexpr qreal cardRadius = 6;
+
+// The card stays light grey under both themes, so its content keeps the light theme's dark text.
+QColor cardTextColor()
+{
+    return lightTheme().onSurface;
+}
+
+QPixmap greenDot()
+{
+    constexpr qreal ratio = 2.0;
+    QPixmap dot(QSize(5, 5) * ratio);
+    dot.setDevicePixelRatio(ratio);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(userTypeGreen));
+    painter.drawEllipse(QRectF(0, 0, 5, 5));
+    return dot;
+}
+
+} // namespace
+
+SideBarBottomWidget::SideBarBottomWidget(QWidget *parent)
+    : QWidget(parent), _avatar(new CircleAvatarLetters({}, 15, this)), _name(new QLabel(this)),
+      _signOut(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("sideBarBottomWidget"));
+
+    _name->setObjectName(QStringLiteral("userName"));
+    QFont nameFont = _name->font();
+    nameFont.setPixelSize(14);
+    nameFont.setWeight(QFont::DemiBold);
+    _name->setFont(nameFont);
+    _name->setWordWrap(true);
+    QPalette namePalette = _name->palette();
+    namePalette.setColor(QPalette::WindowText, cardTextColor());
+    _name->setPalette(namePalette);
+
+    const QString signOutText = QStringLiteral("Se deconnecter");
+    _signOut->setObjectName(QStringLiteral("signOutButton"));
+    _signOut->setIcon(Icons::icon(MaterialIcons::logout, cardTextColor()));
+    _signOut->setIconSize(QSize(24, 24));
+    _signOut->setAutoRaise(true);
+    _signOut->setToolTip(signOutText);
+    _signOut->setAccessibleName(signOutText);
+    _signOut->setCursor(Qt::PointingHandCursor);
+    connect(_signOut, &QToolButton::clicked, this, &SideBarBottomWidget::_disconnet);
+
+    auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(2);
+    texts->addWidget(_name);
+    texts->addWidget(_getUserType());
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 10, 6, 10);
+    row->setSpacing(0);
+    row->addWidget(_avatar, 0, Qt::AlignVCenter);
+    row->addSpacing(8);
+    row->addLayout(texts, 1);
+    row->addSpacing(5);
+    row->addWidget(_signOut, 0, Qt::AlignVCenter);
+
+    _readUser();
+}
+
+QWidget *SideBarBottomWidget::_getUserType()
+{
+    auto *line = new QWidget(this);
+    auto *dot = new QLabel(line);
+    dot->setPixmap(greenDot());
+    auto *text = new QLabel(QStringLiteral("utilisateur"), line);
+    text->setObjectName(QStringLiteral("userType"));
+    QFont font = text->font();
+    font.setPixelSize(12);
+    font.setWeight(QFont::DemiBold);
+    text->setFont(font);
+    QPalette green = text->palette();
+    green.setColor(QPalette::WindowText, QColor::fromRgba(userTypeGreen));
+    text->setPalette(green);
+
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(5);
+    layout->addWidget(dot, 0, Qt::AlignVCenter);
+    layout->addWidget(text, 1);
+    return line;
+}
+
+void SideBarBottomWidget::_readUser()
+{
+    // Nobody signed in yet shows an empty card rather than failing.
+    const QString fullName = locator().contains<UserModel>() ? locator().get<UserModel>().fullName : QString();
+    _avatar->setDisplayName(fullName);
+    _name->setText(StringUtils::getShorterName(fullName));
+    _name->setAccessibleName(_name->text());
+}
+
+QColor SideBarBottomWidget::_backgroundColor() const
+{
+    return QColor::fromRgba(_hovered ? cardHoverColor : cardColor);
+}
+
+QCoro::Task<void> SideBarBottomWidget::_disconnet()
+{
+    if (_signingOut)
+        co_return;
+    _signingOut = true;
+    QPointer<SideBarBottomWidget> self(this);
+    try {
+        co_await signOut();
+    } catch (const std::exception &error) {
+        // The main page stays; the user may simply try again.
+        qCWarning(logError) << "Sign-out failed:" << error.what();
+    } catch (...) {
+        qCWarning(logError) << "Sign-out failed";
+    }
+    if (self)
+        self->_signingOut = false;
+}
+
+void SideBarBottomWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    _readUser();
+}
+
+void SideBarBottomWidget::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    _hovered = true;
+    update();
+}
+
+void SideBarBottomWidget::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    _hovered = false;
+    update();
+}
+
+void SideBarBottomWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), cardRadius, cardRadius);
+    painter.fillPath(card, _backgroundColor());
+}

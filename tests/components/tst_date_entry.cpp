@@ -1,0 +1,272 @@
+#include "backend/utils.h"
+#include "components/date_input_formatter.h"
+#include "components/my_outline_text_field.h"
+#include "platform/material_icons.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimeZone>
+
+#include <ctime>
+
+Q_DECLARE_METATYPE(TextEditingValue)
+
+char *toString(const TextEditingValue &value)
+{
+    return QTest::toString(QStringLiteral("\"%1\" [%2, %3]").arg(value.text).arg(value.selectionBase).arg(value.selectionExtent));
+}
+
+namespace {
+
+TextEditingValue collapsed(const QString &text, int cursor)
+{
+    return TextEditingValue{text, cursor, cursor};
+}
+
+} // namespace
+
+class TestDateEntry : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+
+    void formatsOneEdit_data();
+    void formatsOneEdit();
+    void sameNewValueTwiceReturnsOldValue();
+
+    void backspaceWalksBackToTheFirstSlot();
+    void typingFillsTheMaskAndSkipsSeparators();
+    void backspaceAfterSeparatorMovesOnlyTheCursor();
+    void pasteIntoEmptyFieldFillsTheMask();
+    void selectAllAndDeleteClearsTheFirstSlotOnly();
+    void refusedEditsLeaveTheFieldAsItWas();
+
+    void addTrailingZero_data();
+    void addTrailingZero();
+    void formatDateTimeUsesLocalCalendarFields();
+    void futureDateAddsThirtyDaysToTheInstant_data();
+    void futureDateAddsThirtyDaysToTheInstant();
+
+private:
+    // A text field with the date formatter, showing `text` with the cursor at `cursor`.
+    static std::unique_ptr<MyOutlineTextField> dateField(const QString &text, int cursor);
+};
+
+void TestDateEntry::initTestCase()
+{
+    // A zone with daylight-saving changes, whatever the machine's own zone is.
+    qputenv("TZ", "Europe/Paris");
+    tzset();
+    QCOMPARE(QDateTime(QDate(2024, 1, 15), QTime(12, 0)).offsetFromUtc(), 3600);
+    QCOMPARE(QDateTime(QDate(2024, 7, 15), QTime(12, 0)).offsetFromUtc(), 7200);
+}
+
+void TestDateEntry::formatsOneEdit_data()
+{
+    QTest::addColumn<TextEditingValue>("oldValue");
+    QTest::addColumn<TextEditingValue>("newValue");
+    QTest::addColumn<TextEditingValue>("expected");
+
+    QTest::newRow("first character typed fills the mask")
+        << collapsed("", 0) << collapsed("1", 1) << collapsed("1-/--/----", 1);
+    QTest::newRow("eight digits pasted into the empty field")
+        << collapsed("", 0) << collapsed("12032024", 8) << collapsed("12/03/2024", 8);
+    QTest::newRow("more than eight characters pasted keep the first eight")
+        << collapsed("", 0) << collapsed("1203202499", 10) << collapsed("12/03/2024", 10);
+    QTest::newRow("backspace at the end")
+        << collapsed("12/03/2024", 10) << collapsed("12/03/202", 9) << collapsed("12/03/202-", 9);
+    QTest::newRow("backspace lands before the separator")
+        << collapsed("12/03/2---", 7) << collapsed("12/03/---", 6) << collapsed("12/03/----", 5);
+    QTest::newRow("backspace just after a separator moves the cursor only")
+        << collapsed("12/03/2024", 3) << collapsed("1203/2024", 2) << collapsed("12/03/2024", 2);
+    QTest::newRow("typed digit jumps the cursor over the separator")
+        << collapsed("1-/--/----", 1) << collapsed("12-/--/----", 2) << collapsed("12/--/----", 3);
+    QTest::newRow("typed over a separator goes into the next slot")
+        << collapsed("12/--/----", 2) << collapsed("120/--/----", 3) << collapsed("12/0-/----", 4);
+    QTest::newRow("typed past the end is refused")
+        << collapsed("12/03/2024", 10) << collapsed("12/03/20245", 11) << collapsed("12/03/2024", 10);
+    QTest::newRow("a separator typed into a slot is refused")
+        << collapsed("1-/--/----", 1) << collapsed("1/-/--/----", 2) << collapsed("1-/--/----", 1);
+    QTest::newRow("a paste overtypes one slot only")
+        << collapsed("1-/--/----", 1) << collapsed("1345-/--/----", 4) << collapsed("13/--/----", 4);
+    QTest::newRow("select all and delete clears the first character only")
+        << TextEditingValue{"12/03/2024", 0, 10} << collapsed("", 0) << collapsed("-2/03/2024", 0);
+    QTest::newRow("a selected character typed over is refused")
+        << TextEditingValue{"12/03/2024", 0, 1} << collapsed("92/03/2024", 1)
+        << TextEditingValue{"12/03/2024", 0, 1};
+    QTest::newRow("a cursor move is kept as it is")
+        << collapsed("12/03/2024", 10) << TextEditingValue{"12/03/2024", 4, 7}
+        << TextEditingValue{"12/03/2024", 4, 7};
+    QTest::newRow("a field that lost its mask refuses an edit it cannot place")
+        << collapsed("12", 2) << collapsed("123", 3) << collapsed("12", 2);
+}
+
+void TestDateEntry::formatsOneEdit()
+{
+    QFETCH(TextEditingValue, oldValue);
+    QFETCH(TextEditingValue, newValue);
+    QFETCH(TextEditingValue, expected);
+    DateInputFormatter formatter;
+    const TextEditingValue result = formatter.formatEditUpdate(oldValue, newValue);
+    QCOMPARE(result.text, expected.text);
+    QCOMPARE(result.selectionBase, expected.selectionBase);
+    QCOMPARE(result.selectionExtent, expected.selectionExtent);
+    QCOMPARE(result.composingStart, -1);
+}
+
+void TestDateEntry::sameNewValueTwiceReturnsOldValue()
+{
+    DateInputFormatter formatter;
+    const TextEditingValue oldValue = collapsed("1-/--/----", 1);
+    const TextEditingValue typed = collapsed("12-/--/----", 2);
+    QCOMPARE(formatter.formatEditUpdate(oldValue, typed), collapsed("12/--/----", 3));
+    QCOMPARE(formatter.formatEditUpdate(oldValue, typed), oldValue);
+    // Another value is formatted again.
+    QCOMPARE(formatter.formatEditUpdate(oldValue, collapsed("13-/--/----", 2)), collapsed("13/--/----", 3));
+}
+
+std::unique_ptr<MyOutlineTextField> TestDateEntry::dateField(const QString &text, int cursor)
+{
+    MyOutlineTextFieldOptions options;
+    options.inputFormatters = {DateInputFormatter()};
+    auto field = std::make_unique<MyOutlineTextField>(text, QStringLiteral("Date debut"), nullptr,
+                                                      MaterialIcons::calendarToday, options);
+    field->show();
+    field->lineEdit()->setFocus();
+    field->lineEdit()->setCursorPosition(cursor);
+    return field;
+}
+
+void TestDateEntry::backspaceWalksBackToTheFirstSlot()
+{
+    const auto holder = dateField("12/03/2024", 10);
+    QLineEdit *field = holder->lineEdit();
+    const QList<QPair<QString, int>> steps = {
+        {"12/03/202-", 9}, {"12/03/20--", 8}, {"12/03/2---", 7}, {"12/03/----", 5},
+        {"12/0-/----", 4}, {"12/--/----", 2}, {"1-/--/----", 1}, {"--/--/----", 0},
+    };
+    for (const auto &[text, cursor] : steps) {
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->text(), text);
+        QCOMPARE(field->cursorPosition(), cursor);
+    }
+}
+
+void TestDateEntry::typingFillsTheMaskAndSkipsSeparators()
+{
+    const auto holder = dateField("", 0);
+    QLineEdit *field = holder->lineEdit();
+    QTest::keyClick(field, Qt::Key_1);
+    QCOMPARE(field->text(), QStringLiteral("1-/--/----"));
+    QCOMPARE(field->cursorPosition(), 1);
+    QTest::keyClicks(field, "2032024");
+    QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
+    QCOMPARE(field->cursorPosition(), 10);
+}
+
+void TestDateEntry::backspaceAfterSeparatorMovesOnlyTheCursor()
+{
+    const auto holder = dateField("12/03/2024", 3);
+    QLineEdit *field = holder->lineEdit();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
+    QCOMPARE(field->cursorPosition(), 2);
+    // Typing there overtypes the first month digit.
+    QTest::keyClick(field, Qt::Key_1);
+    QCOMPARE(field->text(), QStringLiteral("12/13/2024"));
+    QCOMPARE(field->cursorPosition(), 4);
+}
+
+void TestDateEntry::pasteIntoEmptyFieldFillsTheMask()
+{
+    const auto holder = dateField("", 0);
+    QLineEdit *field = holder->lineEdit();
+    QGuiApplication::clipboard()->setText(QStringLiteral("12032024"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
+}
+
+void TestDateEntry::selectAllAndDeleteClearsTheFirstSlotOnly()
+{
+    const auto holder = dateField("12/03/2024", 10);
+    QLineEdit *field = holder->lineEdit();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(field->selectedText(), QStringLiteral("12/03/2024"));
+    QTest::keyClick(field, Qt::Key_Delete);
+    QCOMPARE(field->text(), QStringLiteral("-2/03/2024"));
+    QCOMPARE(field->cursorPosition(), 0);
+}
+
+void TestDateEntry::refusedEditsLeaveTheFieldAsItWas()
+{
+    const auto holder = dateField("12/03/2024", 10);
+    QLineEdit *field = holder->lineEdit();
+    QTest::keyClick(field, Qt::Key_5);
+    QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
+    QCOMPARE(field->cursorPosition(), 10);
+
+    field->setCursorPosition(4);
+    QTest::keyClick(field, Qt::Key_Slash);
+    QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
+    QCOMPARE(field->cursorPosition(), 4);
+    // Still editable afterwards.
+    QTest::keyClick(field, Qt::Key_4);
+    QCOMPARE(field->text(), QStringLiteral("12/04/2024"));
+}
+
+void TestDateEntry::addTrailingZero_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("0") << 0 << "00";
+    QTest::newRow("7") << 7 << "07";
+    QTest::newRow("9") << 9 << "09";
+    QTest::newRow("10") << 10 << "10";
+    QTest::newRow("2024") << 2024 << "2024";
+}
+
+void TestDateEntry::addTrailingZero()
+{
+    QFETCH(int, n);
+    QFETCH(QString, expected);
+    QCOMPARE(Utils::addTrailingZero(n), expected);
+}
+
+void TestDateEntry::formatDateTimeUsesLocalCalendarFields()
+{
+    QCOMPARE(Utils::formatDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 30))), QStringLiteral("05/03/2024"));
+    QCOMPARE(Utils::formatDateTime(QDateTime(QDate(999, 12, 31), QTime(0, 0))), QStringLiteral("31/12/999"));
+    // 23:30 UTC on 31 December is already 1 January in Paris.
+    const QDateTime utc(QDate(2023, 12, 31), QTime(23, 30), Qt::UTC);
+    QCOMPARE(Utils::formatDateTime(utc.toLocalTime()), QStringLiteral("01/01/2024"));
+    QCOMPARE(Utils::formatDateTime(utc), QStringLiteral("31/12/2023"));
+}
+
+void TestDateEntry::futureDateAddsThirtyDaysToTheInstant_data()
+{
+    QTest::addColumn<QDateTime>("date");
+    QTest::addColumn<QDateTime>("expected");
+    QTest::newRow("leap February") << QDateTime(QDate(2024, 1, 31), QTime(12, 0))
+                                   << QDateTime(QDate(2024, 3, 1), QTime(12, 0));
+    QTest::newRow("into summer time") << QDateTime(QDate(2024, 3, 15), QTime(12, 0))
+                                      << QDateTime(QDate(2024, 4, 14), QTime(13, 0));
+    QTest::newRow("into winter time") << QDateTime(QDate(2024, 10, 15), QTime(12, 0))
+                                      << QDateTime(QDate(2024, 11, 14), QTime(11, 0));
+}
+
+void TestDateEntry::futureDateAddsThirtyDaysToTheInstant()
+{
+    QFETCH(QDateTime, date);
+    QFETCH(QDateTime, expected);
+    const QDateTime later = Utils::futureDate(date);
+    QCOMPARE(later, expected);
+    QCOMPARE(later.date(), expected.date());
+    QCOMPARE(later.time(), expected.time());
+    QCOMPARE(date.secsTo(later), 2'592'000);
+}
+
+QTEST_MAIN(TestDateEntry)
+#include "tst_date_entry.moc"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+
+// The colours shared by every picture: the app's orange, neutral greys and soft pastel washes that
+// read well on the page background 0xFFF9F9FA.
+namespace Palette {
+
+inline const QColor orange{0xFF, 0x98, 0x00};
+inline const QColor orangeDeep{0xF5, 0x7C, 0x00};
+inline const QColor orangeBurnt{0xE6, 0x51, 0x00};
+inline const QColor orangeLight{0xFF, 0xB7, 0x4D};
+inline const QColor orangePale{0xFF, 0xE0, 0xB2};
+inline const QColor orangeWash{0xFF, 0xED, 0xD5};
+
+inline const QColor ink{0x37, 0x47, 0x4F};
+inline const QColor greyDark{0x54, 0x6E, 0x7A};
+inline const QColor grey{0x90, 0xA4, 0xAE};
+inline const QColor greyLight{0xCF, 0xD8, 0xDC};
+inline const QColor greyPale{0xEC, 0xEF, 0xF1};
+inline const QColor white{0xFF, 0xFF, 0xFF};
+
+inline const QColor blueWash{0xE3, 0xF2, 0xFD};
+inline const QColor blueSoft{0xBB, 0xDE, 0xFB};
+inline const QColor lavenderWash{0xED, 0xE7, 0xF6};
+
+inline const QColor greenDeep{0x1B, 0x5E, 0x20};
+inline const QColor green{0x2E, 0x7D, 0x32};
+inline const QColor greenMid{0x43, 0xA0, 0x47};
+inline const QColor greenLight{0xA5, 0xD6, 0xA7};
+inline const QColor greenWash{0xE8, 0xF5, 0xE9};
+
+} // namespace Palette
