@@ -1,5 +1,7 @@
 #include "components/date_input_formatter.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <array>
 
@@ -89,4 +91,12 @@ TextEditingValue DateInputFormatter::formatEditUpdate(const TextEditingValue &ol
     if (!keepsMask(result))
         return oldValue;
     return TextEditingValue{result, cursor, cursor};
+}
+
+TextInputFormatter DateInputFormatter::inputFormatter()
+{
+    auto formatter = std::make_shared<DateInputFormatter>();
+    return [formatter](const TextEditingValue &oldValue, const TextEditingValue &newValue) {
+        return formatter->formatEditUpdate(oldValue, newValue);
+    };
 }

@@ -56,6 +56,7 @@ MyOutlineTextField::MyOutlineTextField(const QString &initialText, const QString
 
     _value = _valueOfLineEdit();
     connect(_lineEdit, &QLineEdit::textEdited, this, &MyOutlineTextField::_onTextEdited);
+    connect(_lineEdit, &QLineEdit::textChanged, this, &MyOutlineTextField::_onTextChanged);
     connect(_lineEdit, &QLineEdit::cursorPositionChanged, this, &MyOutlineTextField::_onCursorMoved);
     connect(_lineEdit, &QLineEdit::selectionChanged, this, &MyOutlineTextField::_onCursorMoved);
 }
@@ -112,6 +113,16 @@ void MyOutlineTextField::_onTextEdited()
     _frame->setHasContent(!formatted.text.isEmpty());
     if (formatted.text != oldValue.text && _onChanged)
         _onChanged(formatted.text);
+}
+
+void MyOutlineTextField::_onTextChanged()
+{
+    // A user's edit was formatted already (textEdited comes first); another text was set by the program
+    // and is taken as it is.
+    if (_lineEdit->text() == _value.text)
+        return;
+    _value = _valueOfLineEdit();
+    _frame->setHasContent(!_value.text.isEmpty());
 }
 
 void MyOutlineTextField::_onCursorMoved()

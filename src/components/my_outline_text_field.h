@@ -37,6 +37,7 @@ public:
 
 private:
     void _onTextEdited();
+    void _onTextChanged();
     void _onCursorMoved();
     TextEditingValue _valueOfLineEdit() const;
     void _showValue(const TextEditingValue &value);

@@ -10,6 +10,8 @@
 #include <QTimeZone>
 
 #include <ctime>
+#include <memory>
+#include <vector>
 
 Q_DECLARE_METATYPE(TextEditingValue)
 
@@ -32,6 +34,7 @@ class TestDateEntry : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void cleanup() { _fields.clear(); }
 
     void formatsOneEdit_data();
     void formatsOneEdit();
@@ -43,6 +46,7 @@ private Q_SLOTS:
     void pasteIntoEmptyFieldFillsTheMask();
     void selectAllAndDeleteClearsTheFirstSlotOnly();
     void refusedEditsLeaveTheFieldAsItWas();
+    void programmaticTextIsTakenAsItIs();
 
     void addTrailingZero_data();
     void addTrailingZero();
@@ -51,8 +55,9 @@ private Q_SLOTS:
     void futureDateAddsThirtyDaysToTheInstant();
 
 private:
-    // A text field with the date formatter, showing `text` with the cursor at `cursor`.
-    static std::unique_ptr<MyOutlineTextField> dateField(const QString &text, int cursor);
+    // A date field as the invoice search builds it; the test keeps it until the test function ends.
+    QLineEdit *dateField(const QString &text, int cursor);
+    std::vector<std::unique_ptr<QWidget>> _fields;
 };
 
 void TestDateEntry::initTestCase()
@@ -128,22 +133,22 @@ void TestDateEntry::sameNewValueTwiceReturnsOldValue()
     QCOMPARE(formatter.formatEditUpdate(oldValue, collapsed("13-/--/----", 2)), collapsed("13/--/----", 3));
 }
 
-std::unique_ptr<MyOutlineTextField> TestDateEntry::dateField(const QString &text, int cursor)
+QLineEdit *TestDateEntry::dateField(const QString &text, int cursor)
 {
     MyOutlineTextFieldOptions options;
-    options.inputFormatters = {DateInputFormatter()};
-    auto field = std::make_unique<MyOutlineTextField>(text, QStringLiteral("Date debut"), nullptr,
-                                                      MaterialIcons::calendarToday, options);
-    field->show();
-    field->lineEdit()->setFocus();
-    field->lineEdit()->setCursorPosition(cursor);
+    options.inputFormatters = {DateInputFormatter::inputFormatter()};
+    auto *wrapper = new MyOutlineTextField(text, QStringLiteral("Date de Debut"), {}, MaterialIcons::calendarToday, options);
+    QLineEdit *field = wrapper->lineEdit();
+    field->setCursorPosition(cursor);
+    wrapper->show();
+    field->setFocus();
+    _fields.emplace_back(wrapper);
     return field;
 }
 
 void TestDateEntry::backspaceWalksBackToTheFirstSlot()
 {
-    const auto holder = dateField("12/03/2024", 10);
-    QLineEdit *field = holder->lineEdit();
+    QLineEdit *field(dateField("12/03/2024", 10));
     const QList<QPair<QString, int>> steps = {
         {"12/03/202-", 9}, {"12/03/20--", 8}, {"12/03/2---", 7}, {"12/03/----", 5},
         {"12/0-/----", 4}, {"12/--/----", 2}, {"1-/--/----", 1}, {"--/--/----", 0},
@@ -157,8 +162,7 @@ void TestDateEntry::backspaceWalksBackToTheFirstSlot()
 
 void TestDateEntry::typingFillsTheMaskAndSkipsSeparators()
 {
-    const auto holder = dateField("", 0);
-    QLineEdit *field = holder->lineEdit();
+    QLineEdit *field(dateField("", 0));
     QTest::keyClick(field, Qt::Key_1);
     QCOMPARE(field->text(), QStringLiteral("1-/--/----"));
     QCOMPARE(field->cursorPosition(), 1);
@@ -169,8 +173,7 @@ void TestDateEntry::typingFillsTheMaskAndSkipsSeparators()
 
 void TestDateEntry::backspaceAfterSeparatorMovesOnlyTheCursor()
 {
-    const auto holder = dateField("12/03/2024", 3);
-    QLineEdit *field = holder->lineEdit();
+    QLineEdit *field(dateField("12/03/2024", 3));
     QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
     QCOMPARE(field->cursorPosition(), 2);
@@ -182,8 +185,7 @@ void TestDateEntry::backspaceAfterSeparatorMovesOnlyTheCursor()
 
 void TestDateEntry::pasteIntoEmptyFieldFillsTheMask()
 {
-    const auto holder = dateField("", 0);
-    QLineEdit *field = holder->lineEdit();
+    QLineEdit *field(dateField("", 0));
     QGuiApplication::clipboard()->setText(QStringLiteral("12032024"));
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
@@ -191,8 +193,7 @@ void TestDateEntry::pasteIntoEmptyFieldFillsTheMask()
 
 void TestDateEntry::selectAllAndDeleteClearsTheFirstSlotOnly()
 {
-    const auto holder = dateField("12/03/2024", 10);
-    QLineEdit *field = holder->lineEdit();
+    QLineEdit *field(dateField("12/03/2024", 10));
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(field->selectedText(), QStringLiteral("12/03/2024"));
     QTest::keyClick(field, Qt::Key_Delete);
@@ -202,8 +203,7 @@ void TestDateEntry::selectAllAndDeleteClearsTheFirstSlotOnly()
 
 void TestDateEntry::refusedEditsLeaveTheFieldAsItWas()
 {
-    const auto holder = dateField("12/03/2024", 10);
-    QLineEdit *field = holder->lineEdit();
+    QLineEdit *field(dateField("12/03/2024", 10));
     QTest::keyClick(field, Qt::Key_5);
     QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
     QCOMPARE(field->cursorPosition(), 10);
@@ -215,6 +215,15 @@ void TestDateEntry::refusedEditsLeaveTheFieldAsItWas()
     // Still editable afterwards.
     QTest::keyClick(field, Qt::Key_4);
     QCOMPARE(field->text(), QStringLiteral("12/04/2024"));
+}
+
+void TestDateEntry::programmaticTextIsTakenAsItIs()
+{
+    QLineEdit *field(dateField("12/03/2024", 10));
+    field->clear();
+    QCOMPARE(field->text(), QString());
+    QTest::keyClick(field, Qt::Key_3);
+    QCOMPARE(field->text(), QStringLiteral("3-/--/----"));
 }
 
 void TestDateEntry::addTrailingZero_data()
