@@ -49,7 +49,7 @@ int addUser(Database &database, const Accounts &accounts, const NewUserOptions &
         return 1;
     }
     const auto password = readPassword();
-    if (password.size() < Accounts::minimumPasswordLength) {
+    if (!Accounts::isLongEnough(password)) {
         std::cerr << "the password needs at least " << Accounts::minimumPasswordLength << " characters\n";
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "app/server_options.h"
 
+#include "auth/accounts.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
@@ -79,34 +81,38 @@ ServerOptions parseServerOptions(const std::vector<std::string> &arguments)
                 throw std::invalid_argument(name + " takes no value");
         };
 
-        if (name == "--host")
+        if (name == "--host") {
             options.server.host = value();
-        else if (name == "--port")
+        } else if (name == "--port") {
             options.server.port = parseNumber(name, value(), 0, 65535);
-        else if (name == "--db")
+        } else if (name == "--db") {
             options.server.database = value();
-        else if (name == "--demo")
-            flag(), options.demo = true;
-        else if (name == "--demo-matricule")
+        } else if (name == "--demo") {
+            flag();
+            options.demo = true;
+        } else if (name == "--demo-matricule") {
             options.demoAccount.matricule = value();
-        else if (name == "--demo-password")
+        } else if (name == "--demo-password") {
             options.demoAccount.password = value();
-        else if (name == "--token-ttl")
+        } else if (name == "--token-ttl") {
             options.server.tokenLifetimeSeconds = parseNumber<std::int64_t>(name, value(), 1, 366LL * 24 * 3600);
-        else if (name == "--max-upload-mb")
+        } else if (name == "--max-upload-mb") {
             options.server.maxUploadBytes = parseNumber<std::size_t>(name, value(), 1, 4096) * 1024 * 1024;
-        else if (name == "--add-user")
-            addUser = true, newUser.matricule = value();
-        else if (name == "--full-name")
+        } else if (name == "--add-user") {
+            addUser = true;
+            newUser.matricule = value();
+        } else if (name == "--full-name") {
             newUser.fullName = value();
-        else if (name == "--phone")
+        } else if (name == "--phone") {
             newUser.phoneNumber = value();
-        else if (name == "--female")
-            flag(), newUser.isFemale = true;
-        else if (name == "--help" || name == "-h")
+        } else if (name == "--female") {
+            flag();
+            newUser.isFemale = true;
+        } else if (name == "--help" || name == "-h") {
             options.help = true;
-        else
+        } else {
             throw std::invalid_argument("unknown option " + name);
+        }
     }
     if (!addUser && (!newUser.fullName.empty() || !newUser.phoneNumber.empty() || newUser.isFemale))
         throw std::invalid_argument("--full-name, --phone and --female go with --add-user");
@@ -115,8 +121,11 @@ ServerOptions parseServerOptions(const std::vector<std::string> &arguments)
             throw std::invalid_argument("--add-user: the matricule is empty");
         options.addUser = newUser;
     }
-    if (options.demoAccount.matricule.empty() || options.demoAccount.password.empty())
-        throw std::invalid_argument("the demo matricule and password must not be empty");
+    if (options.demoAccount.matricule.empty())
+        throw std::invalid_argument("--demo-matricule: the matricule is empty");
+    if (!Accounts::isLongEnough(options.demoAccount.password))
+        throw std::invalid_argument("--demo-password: at least " + std::to_string(Accounts::minimumPasswordLength)
+                                    + " characters");
     return options;
 }
 

@@ -23,6 +23,11 @@ std::size_t trimmedLength(std::string_view text)
 
 } // namespace
 
+bool Accounts::isLongEnough(std::string_view password)
+{
+    return trimmedLength(password) >= minimumPasswordLength;
+}
+
 Accounts::Accounts(Database &database, std::int64_t tokenLifetimeSeconds, Clock clock)
     : _database(database), _tokenLifetime(tokenLifetimeSeconds), _clock(std::move(clock))
 {
@@ -82,7 +87,7 @@ PasswordChange Accounts::changePassword(const Session &session, const std::strin
     });
     if (!current || !verifyPassword(current->passwordHash, oldPassword))
         return PasswordChange::WrongPassword;
-    if (trimmedLength(newPassword) < minimumPasswordLength)
+    if (!isLongEnough(newPassword))
         return PasswordChange::TooShort;
 
     const auto hash = hashPassword(newPassword);

@@ -39,6 +39,7 @@ public:
     // client asks for at least that many in the current-password field, so a shorter one would lock the
     // user out of the next change.
     static constexpr std::size_t minimumPasswordLength = 5;
+    static bool isLongEnough(std::string_view password);
 
     Accounts(Database &database, std::int64_t tokenLifetimeSeconds, Clock clock);
 

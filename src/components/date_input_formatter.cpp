@@ -1,7 +1,5 @@
 #include "components/date_input_formatter.h"
 
-#include <memory>
-
 #include <algorithm>
 #include <array>
 
@@ -93,10 +91,3 @@ TextEditingValue DateInputFormatter::formatEditUpdate(const TextEditingValue &ol
     return TextEditingValue{result, cursor, cursor};
 }
 
-TextInputFormatter DateInputFormatter::inputFormatter()
-{
-    auto formatter = std::make_shared<DateInputFormatter>();
-    return [formatter](const TextEditingValue &oldValue, const TextEditingValue &newValue) {
-        return formatter->formatEditUpdate(oldValue, newValue);
-    };
-}

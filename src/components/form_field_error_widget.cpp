@@ -8,7 +8,5 @@ FormFieldErrorWidget::FormFieldErrorWidget(const QString &message, QWidget *pare
     QFont errorFont = font();
     errorFont.setPixelSize(12);
     setFont(errorFont);
-    QPalette red = palette();
-    red.setColor(QPalette::WindowText, QColor(0xFFD32F2F));
-    setPalette(red);
+    setStyleSheet(QStringLiteral("color: #d32f2f;"));
 }

@@ -43,9 +43,7 @@ MyOutlineTextField::MyOutlineTextField(const QString &initialText, const QString
     _error->setFont(errorFont);
     _error->setContentsMargins(12, 4, 12, 0);
     _error->setMaximumHeight(4 + 2 * QFontMetrics(errorFont).lineSpacing());
-    QPalette errorPalette = _error->palette();
-    errorPalette.setColor(QPalette::WindowText, Theme::current().error);
-    _error->setPalette(errorPalette);
+    _error->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::current().error.name()));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

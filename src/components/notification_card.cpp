@@ -26,9 +26,7 @@ QLabel *textLabel(const QString &text, const QString &name, const QColor &color,
     font.setPixelSize(14);
     font.setWeight(QFont::Weight(weight));
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     return label;
 }
 

@@ -1,23 +1,10 @@
 #include "components/overlay_notifications.h"
 
 #include "components/notification_card.h"
-#include "shell/navigator.h"
+#include "components/overlay_host.h"
 
 #include <QEvent>
 #include <QPushButton>
-
-namespace {
-
-// The navigator holding `context` (or `context` itself), else its window.
-QWidget *overlayHost(QWidget *context)
-{
-    for (QWidget *widget = context; widget; widget = widget->parentWidget())
-        if (qobject_cast<Navigator *>(widget))
-            return widget;
-    return context->window();
-}
-
-} // namespace
 
 OverlayNotifications &OverlayNotifications::instance()
 {
@@ -36,6 +23,8 @@ OverlayNotifications::OverlayNotifications()
 void OverlayNotifications::notify(QWidget *context, const OverlayNotificationWidget &notification)
 {
     close();
+    if (!context)
+        return;
     _host = overlayHost(context);
     _entry = new NotificationCard(notification, _host);
     connect(_entry->closeButton(), &QPushButton::clicked, this, &OverlayNotifications::close);

@@ -182,6 +182,7 @@ void Navigator::_showTop()
     }
     if (current && !current->isAncestorOf(QApplication::focusWidget()))
         current->setFocus();
+    Q_EMIT stackChanged();
 }
 
 void Navigator::_discard(std::unique_ptr<Route> route)

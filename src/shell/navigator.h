@@ -101,6 +101,10 @@ public:
     QStringList routeNames() const;
     QWidget *currentPage() const;
 
+Q_SIGNALS:
+    // The stack changed and the page now on top is shown.
+    void stackChanged();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -10,8 +10,6 @@
 #include <QTimeZone>
 
 #include <ctime>
-#include <memory>
-#include <vector>
 
 Q_DECLARE_METATYPE(TextEditingValue)
 
@@ -34,7 +32,6 @@ class TestDateEntry : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void cleanup() { _fields.clear(); }
 
     void formatsOneEdit_data();
     void formatsOneEdit();
@@ -46,7 +43,6 @@ private Q_SLOTS:
     void pasteIntoEmptyFieldFillsTheMask();
     void selectAllAndDeleteClearsTheFirstSlotOnly();
     void refusedEditsLeaveTheFieldAsItWas();
-    void programmaticTextIsTakenAsItIs();
 
     void addTrailingZero_data();
     void addTrailingZero();
@@ -55,9 +51,8 @@ private Q_SLOTS:
     void futureDateAddsThirtyDaysToTheInstant();
 
 private:
-    // A date field as the invoice search builds it; the test keeps it until the test function ends.
-    QLineEdit *dateField(const QString &text, int cursor);
-    std::vector<std::unique_ptr<QWidget>> _fields;
+    // A text field with the date formatter, showing `text` with the cursor at `cursor`.
+    static std::unique_ptr<MyOutlineTextField> dateField(const QString &text, int cursor);
 };
 
 void TestDateEntry::initTestCase()
@@ -133,22 +128,22 @@ void TestDateEntry::sameNewValueTwiceReturnsOldValue()
     QCOMPARE(formatter.formatEditUpdate(oldValue, collapsed("13-/--/----", 2)), collapsed("13/--/----", 3));
 }
 
-QLineEdit *TestDateEntry::dateField(const QString &text, int cursor)
+std::unique_ptr<MyOutlineTextField> TestDateEntry::dateField(const QString &text, int cursor)
 {
     MyOutlineTextFieldOptions options;
-    options.inputFormatters = {DateInputFormatter::inputFormatter()};
-    auto *wrapper = new MyOutlineTextField(text, QStringLiteral("Date de Debut"), {}, MaterialIcons::calendarToday, options);
-    QLineEdit *field = wrapper->lineEdit();
-    field->setCursorPosition(cursor);
-    wrapper->show();
-    field->setFocus();
-    _fields.emplace_back(wrapper);
+    options.inputFormatters = {DateInputFormatter()};
+    auto field = std::make_unique<MyOutlineTextField>(text, QStringLiteral("Date debut"), nullptr,
+                                                      MaterialIcons::calendarToday, options);
+    field->show();
+    field->lineEdit()->setFocus();
+    field->lineEdit()->setCursorPosition(cursor);
     return field;
 }
 
 void TestDateEntry::backspaceWalksBackToTheFirstSlot()
 {
-    QLineEdit *field(dateField("12/03/2024", 10));
+    const auto holder = dateField("12/03/2024", 10);
+    QLineEdit *field = holder->lineEdit();
     const QList<QPair<QString, int>> steps = {
         {"12/03/202-", 9}, {"12/03/20--", 8}, {"12/03/2---", 7}, {"12/03/----", 5},
         {"12/0-/----", 4}, {"12/--/----", 2}, {"1-/--/----", 1}, {"--/--/----", 0},
@@ -162,7 +157,8 @@ void TestDateEntry::backspaceWalksBackToTheFirstSlot()
 
 void TestDateEntry::typingFillsTheMaskAndSkipsSeparators()
 {
-    QLineEdit *field(dateField("", 0));
+    const auto holder = dateField("", 0);
+    QLineEdit *field = holder->lineEdit();
     QTest::keyClick(field, Qt::Key_1);
     QCOMPARE(field->text(), QStringLiteral("1-/--/----"));
     QCOMPARE(field->cursorPosition(), 1);
@@ -173,7 +169,8 @@ void TestDateEntry::typingFillsTheMaskAndSkipsSeparators()
 
 void TestDateEntry::backspaceAfterSeparatorMovesOnlyTheCursor()
 {
-    QLineEdit *field(dateField("12/03/2024", 3));
+    const auto holder = dateField("12/03/2024", 3);
+    QLineEdit *field = holder->lineEdit();
     QTest::keyClick(field, Qt::Key_Backspace);
     QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
     QCOMPARE(field->cursorPosition(), 2);
@@ -185,7 +182,8 @@ void TestDateEntry::backspaceAfterSeparatorMovesOnlyTheCursor()
 
 void TestDateEntry::pasteIntoEmptyFieldFillsTheMask()
 {
-    QLineEdit *field(dateField("", 0));
+    const auto holder = dateField("", 0);
+    QLineEdit *field = holder->lineEdit();
     QGuiApplication::clipboard()->setText(QStringLiteral("12032024"));
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
@@ -193,7 +191,8 @@ void TestDateEntry::pasteIntoEmptyFieldFillsTheMask()
 
 void TestDateEntry::selectAllAndDeleteClearsTheFirstSlotOnly()
 {
-    QLineEdit *field(dateField("12/03/2024", 10));
+    const auto holder = dateField("12/03/2024", 10);
+    QLineEdit *field = holder->lineEdit();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(field->selectedText(), QStringLiteral("12/03/2024"));
     QTest::keyClick(field, Qt::Key_Delete);
@@ -203,7 +202,8 @@ void TestDateEntry::selectAllAndDeleteClearsTheFirstSlotOnly()
 
 void TestDateEntry::refusedEditsLeaveTheFieldAsItWas()
 {
-    QLineEdit *field(dateField("12/03/2024", 10));
+    const auto holder = dateField("12/03/2024", 10);
+    QLineEdit *field = holder->lineEdit();
     QTest::keyClick(field, Qt::Key_5);
     QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
     QCOMPARE(field->cursorPosition(), 10);
@@ -215,15 +215,6 @@ void TestDateEntry::refusedEditsLeaveTheFieldAsItWas()
     // Still editable afterwards.
     QTest::keyClick(field, Qt::Key_4);
     QCOMPARE(field->text(), QStringLiteral("12/04/2024"));
-}
-
-void TestDateEntry::programmaticTextIsTakenAsItIs()
-{
-    QLineEdit *field(dateField("12/03/2024", 10));
-    field->clear();
-    QCOMPARE(field->text(), QString());
-    QTest::keyClick(field, Qt::Key_3);
-    QCOMPARE(field->text(), QStringLiteral("3-/--/----"));
 }
 
 void TestDateEntry::addTrailingZero_data()

@@ -148,6 +148,7 @@ void TestFormInputs::errorLineIsSmallAndRed()
     FormFieldErrorWidget error(QStringLiteral("Veuillez selection un noeud"));
     QCOMPARE(error.text(), QStringLiteral("Veuillez selection un noeud"));
     QCOMPARE(error.font().pixelSize(), 12);
+    error.ensurePolished();
     QCOMPARE(error.palette().color(QPalette::WindowText), QColor(0xFFD32F2F));
     QCOMPARE(error.contentsMargins().top(), 10);
 }

@@ -200,6 +200,7 @@ private Q_SLOTS:
         QTest::newRow("unknown option") << QStringList{"--verbose"};
         QTest::newRow("user details without --add-user") << QStringList{"--full-name", "X"};
         QTest::newRow("empty demo password") << QStringList{"--demo-password="};
+        QTest::newRow("short demo password") << QStringList{"--demo", "--demo-password", "abcd"};
     }
 
     void refusesBadOptions()

@@ -1,0 +1,82 @@
+#include "components/app_bar.h"
+
+#include "components/theme.h"
+#include "platform/icons.h"
+#include "platform/material_icons.h"
+#include "shell/navigator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+Navigator *navigatorOf(const QWidget *widget)
+{
+    for (QWidget *ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget())
+        if (auto *navigator = qobject_cast<Navigator *>(ancestor))
+            return navigator;
+    return nullptr;
+}
+
+} // namespace
+
+AppBar::AppBar(const QString &title, QWidget *parent) : QWidget(parent), _back(new QToolButton), _title(new QLabel(title))
+{
+    setObjectName(QStringLiteral("appBar"));
+    setFixedHeight(barHeight);
+
+    const QString backText = QStringLiteral("Retour");
+    _back->setObjectName(QStringLiteral("backButton"));
+    _back->setIcon(Icons::icon(MaterialIcons::arrowBack, Theme::current().onSurface));
+    _back->setIconSize(QSize(24, 24));
+    _back->setAutoRaise(true);
+    _back->setToolTip(backText);
+    _back->setAccessibleName(backText);
+    _back->setCursor(Qt::PointingHandCursor);
+    _back->setFixedSize(40, 40);
+    _back->hide();
+    connect(_back, &QToolButton::clicked, this, &AppBar::_onBack);
+
+    _title->setObjectName(QStringLiteral("appBarTitle"));
+    QFont font = _title->font();
+    font.setPixelSize(22);
+    _title->setFont(font);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 0, 16, 0);
+    layout->setSpacing(8);
+    layout->addWidget(_back);
+    layout->addWidget(_title, 1);
+}
+
+void AppBar::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!_navigator) {
+        _navigator = navigatorOf(this);
+        if (_navigator)
+            connect(_navigator, &Navigator::stackChanged, this, &AppBar::_updateBack);
+    }
+    _updateBack();
+}
+
+void AppBar::_updateBack()
+{
+    // Only the page on top is visible, so while this bar is shown the navigator can go back exactly when
+    // a page lies beneath this one.
+    if (isVisible())
+        _back->setVisible(_navigator && _navigator->canPop());
+}
+
+void AppBar::_onBack()
+{
+    if (_navigator)
+        _navigator->maybePop();
+}
+
+void AppBar::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), Theme::current().surface);
+}

@@ -1,0 +1,36 @@
+#include "documents/generate_pdf.h"
+
+#include "documents/file_saving.h"
+#include "documents/invoice_file_name.h"
+#include "platform/log.h"
+
+QCoro::Task<std::optional<QString>> GeneratePdf::saveFile(QByteArray bytes, QString suggestedName)
+{
+    const FileTypeFilter pdf{QStringLiteral("Fichiers PDF"), {QStringLiteral("*.pdf")}};
+    co_return co_await saveThroughDialog(bytes, suggestedName, pdf);
+}
+
+QCoro::Task<std::optional<QString>> GeneratePdf::saveMultipleFiles(QList<QByteArray> documents, QStringList names)
+{
+    if (documents.isEmpty() || documents.size() != names.size()) {
+        qCWarning(logError).noquote() << "Erreur : Liste de fichiers et noms incompatibles.";
+        co_return std::nullopt;
+    }
+    try {
+        const std::optional<QString> folder = co_await FileDialogs::instance().chooseFolder();
+        if (!folder) {
+            qCDebug(logPath).noquote() << "Opération annulée par l'utilisateur.";
+            co_return std::nullopt;
+        }
+        for (qsizetype i = 0; i < documents.size(); ++i) {
+            if (documents.at(i).isEmpty())
+                continue;
+            // The names come from records: a separator in one must not reach another folder.
+            writeFileReplacing(*folder + u'/' + fileNameSafe(names.at(i)) + QStringLiteral(".pdf"), documents.at(i));
+        }
+        co_return folder;
+    } catch (const std::exception &error) {
+        qCWarning(logError).noquote() << "Erreur lors de l'enregistrement des fichiers PDF : " + QString::fromUtf8(error.what());
+        co_return std::nullopt;
+    }
+}
