@@ -1,5 +1,7 @@
 #include "shell/nested_route_generator.h"
 
+#include "screens/facturation_page.h"
+#include "screens/facturations_interco_page.h"
 #include "shell/placeholder_page.h"
 
 #include <stdexcept>
@@ -24,10 +26,10 @@ QWidget *NestedRouteGenerator::generate(const QString &name, const QVariant &arg
         return new PlaceholderPage(QStringLiteral("Facturation"));
     if (name == QLatin1String("facturation")) {
         require(name, arguments, QMetaType::fromType<QString>());
-        return new PlaceholderPage(QStringLiteral("Facture"));
+        return new FacturationPage(arguments.toString());
     }
     if (name == QLatin1String("facturations"))
-        return new PlaceholderPage(QStringLiteral("Listes des factures"));
+        return new FacturationsIntercoPage;
     if (name == QLatin1String("facturation_adress")) {
         require(name, arguments, QMetaType::fromType<bool>());
         return new PlaceholderPage(QStringLiteral("Adresse de facturation"));
