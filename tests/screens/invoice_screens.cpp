@@ -1,12 +1,8 @@
 #include "invoice_screens.h"
 
-#include "backend/auth_data.h"
-#include "backend/unique_instance.h"
-#include "backend/user_model.h"
 #include "components/message_bar.h"
-#include "components/theme.h"
-#include "platform/recording_file_opener.h"
-#include "platform/scripted_file_dialogs.h"
+#include "platform/file_dialogs.h"
+#include "platform/file_opener.h"
 #include "shell/navigation_service.h"
 #include "shell/route_generator.h"
 #include "shell/setup_locator.h"
@@ -41,21 +37,9 @@ std::string invoiceList(std::initializer_list<InvoiceJson> invoices)
     return list + "]";
 }
 
-void InvoiceScreens::setUpSession()
+void InvoiceScreens::setUpOnce()
 {
     setupLocator();
-    Theme::apply(ThemeMode::Light);
-    locator().update<AuthData>(AuthData{QStringLiteral("u1"), QStringLiteral("token-1")});
-    UserModel user;
-    user.fullName = QStringLiteral("Awa Koné");
-    locator().update<UserModel>(user);
-}
-
-InvoiceScreens::InvoiceScreens()
-    : _server(std::make_unique<TestServer>()), _dialogs(&ScriptedFileDialogs::install()),
-      _opener(&RecordingFileOpener::install())
-{
-    _server->makeCurrent();
 }
 
 InvoiceScreens::~InvoiceScreens()

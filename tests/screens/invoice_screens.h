@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/test_server.h"
+#include "screen_fixture.h"
 
 #include <QString>
 #include <memory>
@@ -9,8 +9,6 @@
 
 class Navigator;
 class QWidget;
-class RecordingFileOpener;
-class ScriptedFileDialogs;
 
 // One invoice as the backend sends it.
 struct InvoiceJson
@@ -35,21 +33,20 @@ struct InvoiceJson
 
 std::string invoiceList(std::initializer_list<InvoiceJson> invoices);
 
-// The invoice screens as a signed-in user sees them: the window's outer navigator holding the main page on
-// a given inner route, requests going to a test server, scripted file dialogs, a recording file opener.
+// The invoice screens as a signed-in user sees them: the screen fixture's server, session and scripted
+// dialogs, plus the window's outer navigator holding the main page, where the progress dialog opens.
 class InvoiceScreens
 {
 public:
-    // Registers a session and a user once per test program.
-    static void setUpSession();
+    // Once per test program: the registry's process-wide instances.
+    static void setUpOnce();
 
-    InvoiceScreens();
     ~InvoiceScreens();
 
     void open(const QString &innerRoute);
-    TestServer &server() { return *_server; }
-    ScriptedFileDialogs &dialogs() { return *_dialogs; }
-    RecordingFileOpener &opener() { return *_opener; }
+    TestServer &server() { return _fixture.server(); }
+    ScriptedFileDialogs &dialogs() { return _fixture.dialogs(); }
+    RecordingFileOpener &opener() { return _fixture.opener(); }
     Navigator *outer() const { return _outer.get(); }
     Navigator *inner() const;
     // The page on top of the inner navigator.
@@ -58,8 +55,6 @@ public:
     QString messageBar() const;
 
 private:
-    std::unique_ptr<TestServer> _server;
+    ScreenFixture _fixture;
     std::unique_ptr<Navigator> _outer;
-    ScriptedFileDialogs *_dialogs;
-    RecordingFileOpener *_opener;
 };

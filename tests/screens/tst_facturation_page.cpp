@@ -73,7 +73,7 @@ private:
 
 void TestFacturationPage::initTestCase()
 {
-    InvoiceScreens::setUpSession();
+    InvoiceScreens::setUpOnce();
 }
 
 void TestFacturationPage::init()

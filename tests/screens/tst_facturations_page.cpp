@@ -71,7 +71,7 @@ private:
 
 void TestFacturationsPage::initTestCase()
 {
-    InvoiceScreens::setUpSession();
+    InvoiceScreens::setUpOnce();
 }
 
 void TestFacturationsPage::init()
@@ -105,7 +105,7 @@ void TestFacturationsPage::firstDisplayAndReloadAskForEverything()
 {
     openWith(invoiceList({first, second}));
     QCOMPARE(facturesTargets(), std::vector<std::string>{unfiltered});
-    QCOMPARE(_screens->server().lastRequest().header("Authorization"), "Bearer token-1");
+    QCOMPARE(_screens->server().lastRequest().header("Authorization"), "Bearer tok-screens");
     saveScreenshot(_screens->outer(), "facturations_list");
 
     QTest::keyClicks(field("Type de facture"), "sms");
