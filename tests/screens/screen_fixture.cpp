@@ -46,6 +46,13 @@ std::unique_ptr<MainPage> ScreenFixture::openMainPage(const QString &initialRout
     return page;
 }
 
+std::vector<RecordedRequest> ScreenFixture::screenRequests() const
+{
+    std::vector<RecordedRequest> requests = _server->requests();
+    std::erase_if(requests, [](const RecordedRequest &request) { return request.path == "/api/v1/factures"; });
+    return requests;
+}
+
 QString ScreenFixture::workbook(const QString &name, const QByteArray &bytes)
 {
     QFile file(_dir.filePath(name));

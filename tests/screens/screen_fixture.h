@@ -22,6 +22,9 @@ public:
     ~ScreenFixture();
 
     TestServer &server() { return *_server; }
+    // The requests of the screen under test: all but the invoice list's loads, which the "facturations"
+    // route makes by itself.
+    std::vector<RecordedRequest> screenRequests() const;
     ScriptedFileDialogs &dialogs() { return *_dialogs; }
     RecordingFileOpener &opener() { return *_opener; }
 

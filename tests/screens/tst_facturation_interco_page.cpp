@@ -91,8 +91,8 @@ void TestFacturationIntercoPage::noAddressOpensTheUploadFirst()
     chooseItem(_kinds(), QStringLiteral("sms"));
     QTest::qWait(100);
     QCOMPARE(_main->innerNavigator()->routeNames(), (QStringList{"facturations", "register_register"}));
-    QCOMPARE(_fixture->server().requestCount(), size_t(1));
-    QCOMPARE(_fixture->server().lastRequest().header("Authorization"), std::string("Bearer tok-screens"));
+    QCOMPARE(_fixture->screenRequests().size(), size_t(1));
+    QCOMPARE(_fixture->screenRequests().back().header("Authorization"), std::string("Bearer tok-screens"));
 }
 
 void TestFacturationIntercoPage::addressCheckOutcomes_data()
@@ -121,7 +121,7 @@ void TestFacturationIntercoPage::addressCheckOutcomes()
     chooseItem(_kinds(), QStringLiteral("voix")); // the form can be filled in
     QCOMPARE(std::get<QString>(_page()->bloc()->getFormValues().value(QStringLiteral("db"))), QStringLiteral("voix"));
     if (!unreachable)
-        QCOMPARE(_fixture->server().requestCount(), size_t(1));
+        QCOMPARE(_fixture->screenRequests().size(), size_t(1));
 }
 
 void TestFacturationIntercoPage::submitWithNothingShowsBothMessages()
@@ -142,7 +142,7 @@ void TestFacturationIntercoPage::submitWithNothingShowsBothMessages()
     QTRY_COMPARE(shownErrors(_page()), QStringList{"Veuillez charger un fichier excel"});
     QVERIFY(!_submit()->isEnabled());
     QTest::qWait(50);
-    QCOMPARE(_fixture->server().requestCount(), size_t(1)); // the address check only
+    QCOMPARE(_fixture->screenRequests().size(), size_t(1)); // the address check only
 }
 
 void TestFacturationIntercoPage::smsRegisteredOpensTheInvoiceList()
@@ -159,7 +159,7 @@ void TestFacturationIntercoPage::smsRegisteredOpensTheInvoiceList()
     shoot(_main.get(), QStringLiteral("interco_done"));
 
     // The address check may reach the server before or after the registration.
-    const std::vector<RecordedRequest> requests = _fixture->server().requests();
+    const std::vector<RecordedRequest> requests = _fixture->screenRequests();
     const auto post = std::find_if(requests.begin(), requests.end(), [](const RecordedRequest &r) { return r.method == "POST"; });
     QVERIFY(post != requests.end());
     const RecordedRequest request = *post;
@@ -184,13 +184,13 @@ void TestFacturationIntercoPage::secondPressWhileRunningSendsNothing()
     _fill(QStringLiteral("voix"), _fixture->workbook(QStringLiteral("voix.xlsx")));
     QTest::mouseClick(_submit(), Qt::LeftButton);
     QTRY_VERIFY(_submit()->isLoading());
-    QTRY_COMPARE(_fixture->server().requestCount(), size_t(2));
+    QTRY_COMPARE(_fixture->screenRequests().size(), size_t(2));
     shoot(_main.get(), QStringLiteral("interco_running"));
     QMetaObject::invokeMethod(_submit(), "click");
     held.release();
     QTRY_COMPARE(_main->innerNavigator()->routeNames().size(), 3);
     QTest::qWait(50);
-    QCOMPARE(_fixture->server().requestCount(), size_t(2));
+    QCOMPARE(_fixture->screenRequests().size(), size_t(2));
 }
 
 void TestFacturationIntercoPage::failureCards_data()
@@ -207,7 +207,7 @@ void TestFacturationIntercoPage::failureCards()
     QFETCH(QString, card);
     _open(200, R"({"_id":"adr-1"})");
     _fixture->server().reply("POST", "/api/v1/factures/call", 400, R"({"code":"bad_workbook"})");
-    QTRY_COMPARE(_fixture->server().requestCount(), size_t(1)); // the check is done
+    QTRY_COMPARE(_fixture->screenRequests().size(), size_t(1)); // the check is done
     _fill(QStringLiteral("voix"), _fixture->workbook(QStringLiteral("voix.xlsx")));
     if (unreachable)
         BackendClient::setBaseUrlForTesting(closedPortBaseUrl());
@@ -227,7 +227,7 @@ void TestFacturationIntercoPage::screenLeftBeforeTheReply()
     NavigationService::navigate(QStringLiteral("register_register"));
     _fill(QStringLiteral("voix"), _fixture->workbook(QStringLiteral("voix.xlsx")));
     QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(_fixture->server().requestCount(), size_t(2));
+    QTRY_COMPARE(_fixture->screenRequests().size(), size_t(2));
     QPointer<QWidget> page = _page();
     QVERIFY(_main->innerNavigator()->pop());
     check.release();

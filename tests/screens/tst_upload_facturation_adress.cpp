@@ -92,7 +92,7 @@ void TestUploadFacturationAdress::chargerWithoutWorkbookLogsFalseAndSendsNothing
     QTest::mouseClick(_submit(), Qt::LeftButton);
     QTRY_COMPARE(shownErrors(_page()), QStringList{"Veuillez charger un fichier excel contenant les adresses"});
     QVERIFY(!_submit()->isEnabled());
-    QCOMPARE(_fixture->server().requestCount(), size_t(0));
+    QCOMPARE(_fixture->screenRequests().size(), size_t(0));
     shoot(_main.get(), QStringLiteral("upload_adress_refused"));
 
     // A workbook clears the message; removing it brings the message back.
@@ -123,7 +123,7 @@ void TestUploadFacturationAdress::successLeavesTheInvoiceListAlone()
     QTRY_COMPARE(_main->sideBar()->selection().itemIndex, std::nullopt);
     shoot(_main.get(), QStringLiteral("upload_adress_done"));
 
-    const RecordedRequest request = _fixture->server().lastRequest();
+    const RecordedRequest request = _fixture->screenRequests().back();
     QCOMPARE(request.target, std::string("/api/v1/upload/address"));
     QCOMPARE(request.parts.size(), size_t(1));
     QCOMPARE(request.parts[0].name, std::string("file"));
@@ -139,12 +139,12 @@ void TestUploadFacturationAdress::pressWhileRunningOnlyLogs()
     QTest::ignoreMessage(QtDebugMsg, "true");
     QTest::mouseClick(_submit(), Qt::LeftButton);
     QTRY_VERIFY(_submit()->isLoading());
-    QTRY_COMPARE(_fixture->server().requestCount(), size_t(1));
+    QTRY_COMPARE(_fixture->screenRequests().size(), size_t(1));
     QTest::ignoreMessage(QtDebugMsg, "true"); // one more log line, nothing sent
     QMetaObject::invokeMethod(_submit(), "click");
     held.release();
     QTRY_COMPARE(_main->innerNavigator()->routeNames(), QStringList{"facturations"});
-    QCOMPARE(_fixture->server().requestCount(), size_t(1));
+    QCOMPARE(_fixture->screenRequests().size(), size_t(1));
 }
 
 void TestUploadFacturationAdress::failureKeepsTheForm()
@@ -169,7 +169,7 @@ void TestUploadFacturationAdress::screenLeftBeforeTheReply()
     _pickWorkbook(_fixture->workbook(QStringLiteral("adresses.xlsx")));
     QTest::ignoreMessage(QtDebugMsg, "true");
     QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(_fixture->server().requestCount(), size_t(1));
+    QTRY_COMPARE(_fixture->screenRequests().size(), size_t(1));
     QPointer<QWidget> upload = _page();
     QVERIFY(_main->innerNavigator()->pop());
     held.release();
