@@ -1,12 +1,16 @@
 #include "devserver_process.h"
 
 #include <QStringList>
+#include <csignal>
+#include <sys/prctl.h>
 
 DevserverProcess::DevserverProcess(QString databasePath) : _databasePath(std::move(databasePath))
 {
     // The server logs one line per request on stderr: kept in the test's output to explain a failure.
     _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QObject::connect(&_process, &QProcess::readyReadStandardOutput, [this] { _readStandardOutput(); });
+    // A test that crashes takes its server with it instead of leaving it running.
+    _process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 DevserverProcess::~DevserverProcess()

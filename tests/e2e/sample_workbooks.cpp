@@ -43,8 +43,9 @@ QList<ExpectedInvoice> expectedInvoices(const QString &workbook, const QString &
                                                {"nombre"}, {"tarif"}, {"devise"}};
     if (calls)
         columns.push_back({"volume"});
+    const devserver::SheetTable table(sheet, columns); // its rows refer to it
     QList<ExpectedInvoice> invoices;
-    for (const devserver::TableRow &row : devserver::SheetTable(sheet, columns).rows()) {
+    for (const devserver::TableRow &row : table.rows()) {
         const QString origine = text(row, "origine");
         const QString service = text(row, "service");
         const QString mois = text(row, "mois");
@@ -65,6 +66,16 @@ QList<ExpectedInvoice> expectedInvoices(const QString &workbook, const QString &
     for (ExpectedInvoice &invoice : invoices)
         invoice.montant = toCent(invoice.tarif * (calls ? invoice.volume : static_cast<double>(invoice.count)));
     return invoices;
+}
+
+QString addressLineOf(const QString &workbook, const QString &partner)
+{
+    const devserver::Sheet sheet = readSheet(workbook);
+    const devserver::SheetTable table(sheet, {{"nompOpInc"}, {"adresse", false}});
+    for (const devserver::TableRow &row : table.rows())
+        if (text(row, "nompOpInc") == partner)
+            return QString::fromStdString(row.optionalText("adresse").value_or(std::string()));
+    return {};
 }
 
 QStringList missingFiles(const QString &nodeExport)

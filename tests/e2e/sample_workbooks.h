@@ -26,6 +26,9 @@ struct ExpectedInvoice
 // The invoices the traffic rows of `workbook` ("call" or "sms" traffic) add up to.
 QList<ExpectedInvoice> expectedInvoices(const QString &workbook, const QString &type);
 
+// The address line ("adresse") the address workbook gives the partner named `partner`; empty when none.
+QString addressLineOf(const QString &workbook, const QString &partner);
+
 // The CDR file names a node export lacks: per node and day, every sequence number between the first and
 // the last file listed that has no file.
 QStringList missingFiles(const QString &nodeExport);
