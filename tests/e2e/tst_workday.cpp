@@ -339,6 +339,20 @@ void TestWorkday::searchByType()
     for (int row = 0; row < _table()->model()->rowCount(); ++row)
         QCOMPARE(_rowTexts(row).at(4), QStringLiteral("sms"));
     QCOMPARE(_shown<QLineEdit>(QStringLiteral("Type de facture"))->text(), QStringLiteral("sms")); // kept through the load
+
+    // From May on as well: the date as its mask shows it, which the backend reads as a day.
+    auto *date = _shown<QLineEdit>(QStringLiteral("Date de Debut"));
+    date->setFocus();
+    QTest::keyClicks(date, QStringLiteral("01052024"));
+    QCOMPARE(date->text(), QStringLiteral("01/05/2024"));
+    QVERIFY(_click(QStringLiteral("rechercher")));
+    const auto fromMay = std::count_if(_expected.begin(), _expected.end(), [](const ExpectedInvoice &invoice) {
+        return invoice.type == QLatin1String("sms") && invoice.mois >= QLatin1String("2024-05");
+    });
+    QVERIFY(fromMay > 0 && fromMay < smsCount);
+    QTRY_COMPARE(_table()->model()->rowCount(), int(fromMay));
+    for (int row = 0; row < _table()->model()->rowCount(); ++row)
+        QVERIFY(_rowTexts(row).at(3) >= QLatin1String("2024-05"));
     shoot(_app.get(), QStringLiteral("workday_search_sms"));
 }
 
