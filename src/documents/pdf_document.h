@@ -4,6 +4,8 @@
 #include <hpdf.h>
 #include <memory>
 
+class PdfImageData;
+
 enum class PdfFontWeight { Regular, Bold };
 
 // One PDF document being written, over libharu. The writer reports errors to a handler that only
@@ -33,8 +35,8 @@ public:
     HPDF_Font standardFont(PdfFontWeight weight);
     // DejaVu Sans (or its bold face), embedded with the glyphs used, for text WinAnsi cannot encode.
     HPDF_Font unicodeFont(PdfFontWeight weight);
-    // Decodes a PNG image into the document; throws AssetError when it cannot.
-    HPDF_Image loadPng(const QByteArray &bytes);
+    // An image, with its opacity as a soft mask, stored as it was compressed once for every document.
+    HPDF_Image addImage(const PdfImageData &image);
     // The graphics state that paints fills at `alpha` opacity.
     HPDF_ExtGState fillAlpha(double alpha);
 
