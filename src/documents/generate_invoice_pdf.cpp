@@ -8,7 +8,6 @@
 #include "documents/pdf_error.h"
 #include "documents/pdf_flex.h"
 #include "documents/pdf_image.h"
-#include "documents/pdf_image_data.h"
 #include "documents/pdf_page_flow.h"
 #include "documents/pdf_table.h"
 #include "platform/clock.h"
@@ -38,16 +37,12 @@ constexpr PdfTextStyle totalAmount{10, PdfFontWeight::Bold, cellText};
 constexpr double cellPadding = 4;
 constexpr double cellMinHeight = 26;
 
-// Read and decoded on first use, then shared by every document of the process.
-const PdfImageData &logo()
+QByteArray readLogo()
 {
-    static const PdfImageData decoded = [] {
-        QFile file(QString::fromLatin1(logoResource));
-        if (!file.open(QIODevice::ReadOnly))
-            throw AssetError(QStringLiteral("Logo not readable: %1").arg(QString::fromLatin1(logoResource)));
-        return PdfImageData::fromPng(file.readAll());
-    }();
-    return decoded;
+    QFile file(QString::fromLatin1(logoResource));
+    if (!file.open(QIODevice::ReadOnly))
+        throw AssetError(QStringLiteral("Logo not readable: %1").arg(QString::fromLatin1(logoResource)));
+    return file.readAll();
 }
 
 PdfBoxStyle cellStyle(PdfColor background, Qt::Alignment alignment)
@@ -81,7 +76,8 @@ GenerateInvoicePdf::GenerateInvoicePdf(PdfDocument &document, const InvoiceModel
 PdfDocument GenerateInvoicePdf::generate(const InvoiceModel &invoice)
 {
     PdfDocument document;
-    const GenerateInvoicePdf view(document, invoice, document.addImage(logo()), Clock::now());
+    HPDF_Image logo = document.loadPng(readLogo());
+    const GenerateInvoicePdf view(document, invoice, logo, Clock::now());
     PdfPageFlow(document, QMarginsF(16, 24, 16, 24)).addPages(view._content());
     return document;
 }
