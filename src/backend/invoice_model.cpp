@@ -5,7 +5,7 @@ InvoiceModel InvoiceModel::fromJson(const Json &object)
     JsonReader::requireObject(object, "InvoiceModel");
     InvoiceModel invoice;
     invoice.id = JsonReader::requireText(object, "_id");
-    invoice.numero = JsonReader::textForm(object.contains("id") ? object.at("id") : Json());
+    invoice.numero = JsonReader::textForm(JsonReader::valueOf(object, "id"));
     invoice.idOp = JsonReader::requireText(object, "idOp");
     invoice.origine = JsonReader::requireText(object, "origine");
     invoice.service = JsonReader::requireText(object, "service");
@@ -19,6 +19,13 @@ InvoiceModel InvoiceModel::fromJson(const Json &object)
     invoice.type = JsonReader::requireText(object, "type");
     invoice.nombreSms = JsonReader::optionalInteger(object, "nombre_sms");
     if (!JsonReader::isAbsent(object, "address"))
-        invoice.address = InvoiceAddressModel::fromJson(JsonReader::requireObject(object.at("address"), "address"));
+        invoice.address = InvoiceAddressModel::fromJson(JsonReader::requireObject(JsonReader::valueOf(object, "address"), "address"));
     return invoice;
+}
+
+QList<InvoiceModel> InvoiceModel::listFromJson(const QByteArray &utf8)
+{
+    QList<InvoiceModel> invoices;
+    JsonReader::forEachElement(utf8, "factures", [&invoices](const Json &element) { invoices.append(fromJson(element)); });
+    return invoices;
 }
