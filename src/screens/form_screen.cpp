@@ -54,6 +54,8 @@ void FormScreen::setForm(FormValidatorBloc *bloc, FormValidatorBuilder::Apply ap
     auto *builder = new FormValidatorBuilder(bloc, _column, std::move(apply));
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("formScroll"));
+    // No Tab stop of its own: Tab goes from control to control, and the area scrolls the focused one into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     // The column hugs its controls, at the top left of the page, 8 from the edges.

@@ -151,6 +151,9 @@ SettingPage::SettingPage(QWidget *parent)
     body->addStretch(1);
 
     auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("settingScroll"));
+    // No Tab stop of its own: Tab goes from field to field, and the area scrolls the focused one into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
