@@ -94,6 +94,8 @@ private:
     QStringList _rowTexts(int row) const;
     // The invoice the sample workbooks give for a row of the list; null when none does.
     const ExpectedInvoice *_expectedFor(const QStringList &row) const;
+    // Every control of the shown page that takes focus, named for assistive technology and for tests.
+    QStringList _unnamedControls() const;
     // The value shown under the information cell labelled `label` of the invoice page.
     QString _cellValue(const QString &label) const;
 
@@ -233,6 +235,17 @@ QString TestWorkday::_cellValue(const QString &label) const
     return cell ? cell->findChild<QLabel *>(QStringLiteral("infoValue"))->text() : QString();
 }
 
+QStringList TestWorkday::_unnamedControls() const
+{
+    QStringList unnamed;
+    for (const QWidget *control : _page()->findChildren<QWidget *>())
+        if (control->isVisible() && control->focusPolicy() != Qt::NoFocus
+            && (control->accessibleName().isEmpty() || control->objectName().isEmpty()))
+            unnamed.append(QStringLiteral("%1 \"%2\" \"%3\"").arg(QString::fromLatin1(control->metaObject()->className()),
+                                                            control->objectName(), control->accessibleName()));
+    return unnamed;
+}
+
 void TestWorkday::_submitLogin(const QString &password)
 {
     QTRY_VERIFY(_shown<QLineEdit>(QStringLiteral("Matricule")));
@@ -253,6 +266,7 @@ void TestWorkday::signIn()
     const auto stored = awaitTask(AuthService::getAuthData());
     QVERIFY(stored.ok() && stored.value->has_value());
     shoot(_app.get(), QStringLiteral("workday_signed_in"));
+    QVERIFY2(_unnamedControls().isEmpty(), qPrintable(_unnamedControls().join(", ")));
 }
 
 void TestWorkday::invoiceListStartsEmpty()
@@ -274,6 +288,7 @@ void TestWorkday::uploadAsksForAddressesFirst()
     QTRY_VERIFY(warning->isVisible());
     QCOMPARE(warning->text(), QStringLiteral("Veuillez charger d'abord les adresses de la facturation"));
     shoot(_app.get(), QStringLiteral("workday_addresses_first"));
+    QVERIFY2(_unnamedControls().isEmpty(), qPrintable(_unnamedControls().join(", ")));
 }
 
 void TestWorkday::addressesLoaded()
@@ -294,6 +309,7 @@ void TestWorkday::registerSmsAndCallTraffic()
         const QWidget *list = _page();
         QVERIFY(_click(QStringLiteral("Upload un fichier")));
         QTRY_COMPARE(_inner()->routeNames().last(), QStringLiteral("register_register"));
+        QVERIFY2(_unnamedControls().isEmpty(), qPrintable(_unnamedControls().join(", ")));
         chooseItem(_page()->findChild<CustomDropdownMenu *>(QStringLiteral("kindDropdown")), kind);
         _pickWorkbook(_sample(workbook));
         QVERIFY(_click(QStringLiteral("Telecharger")));
@@ -327,6 +343,7 @@ void TestWorkday::listShowsComputedInvoices()
     }
     QVERIFY(_shown(QStringLiteral("Telecharger les factures")));
     shoot(_app.get(), QStringLiteral("workday_invoice_list"));
+    QVERIFY2(_unnamedControls().isEmpty(), qPrintable(_unnamedControls().join(", ")));
 }
 
 void TestWorkday::searchByType()
@@ -384,6 +401,7 @@ void TestWorkday::printOneInvoice()
             .match(reference);
     QVERIFY2(numero.hasMatch(), qPrintable(reference));
     shoot(_app.get(), QStringLiteral("workday_invoice"));
+    QVERIFY2(_unnamedControls().isEmpty(), qPrintable(_unnamedControls().join(", ")));
 
     const QString saved = _output(QStringLiteral("facture.pdf"));
     _dialogs->choose(saved);
@@ -480,6 +498,7 @@ void TestWorkday::changePasswordSignsOut()
 {
     QVERIFY(_clickSideBar(QStringLiteral("Paramètres")));
     QTRY_COMPARE(_inner()->routeNames().last(), QStringLiteral("settings"));
+    QVERIFY2(_unnamedControls().isEmpty(), qPrintable(_unnamedControls().join(", ")));
     _type(QStringLiteral("Mot de passe actuel"), firstPassword);
     _type(QStringLiteral("Nouveau mot de passe"), newPassword);
     QVERIFY(_click(QStringLiteral("Enregistrer")));
