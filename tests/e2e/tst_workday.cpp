@@ -164,6 +164,7 @@ void TestWorkday::cleanupTestCase()
     OverlayNotifications::instance().close();
     _app.reset();
     _server.reset();
+    QVERIFY(awaitTask(AuthService::removeAuthData()).ok()); // leave no session behind for the next test
 }
 
 QWidget *TestWorkday::_sideBarItem(const QString &label) const
