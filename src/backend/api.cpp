@@ -76,14 +76,7 @@ QCoro::Task<QList<InvoiceModel>> Api::getFactures(QueryMap criteria)
     const HeaderList headers = Utils::getRequestHeader();
     // The question mark stays even when no criterion is set.
     const HttpReply reply = co_await BackendClient::get("/api/v1/factures?" + Utils::getQueryParams(criteria).toUtf8(), headers);
-    const Json array = JsonReader::parse(reply.text());
-    if (!array.is_array())
-        throw JsonTypeError(QStringLiteral("factures: expected an array, got %1").arg(QString::fromUtf8(array.type_name())));
-    QList<InvoiceModel> invoices;
-    invoices.reserve(qsizetype(array.size()));
-    for (const Json &element : array)
-        invoices.append(InvoiceModel::fromJson(element));
-    co_return invoices;
+    co_return InvoiceModel::listFromJson(JsonReader::parse(reply.text()));
 }
 
 QCoro::Task<InvoiceModel> Api::getFacture(QString id)

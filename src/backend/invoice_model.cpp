@@ -1,5 +1,7 @@
 #include "backend/invoice_model.h"
 
+#include "backend/errors.h"
+
 InvoiceModel InvoiceModel::fromJson(const Json &object)
 {
     JsonReader::requireObject(object, "InvoiceModel");
@@ -21,4 +23,15 @@ InvoiceModel InvoiceModel::fromJson(const Json &object)
     if (!JsonReader::isAbsent(object, "address"))
         invoice.address = InvoiceAddressModel::fromJson(JsonReader::requireObject(object.at("address"), "address"));
     return invoice;
+}
+
+QList<InvoiceModel> InvoiceModel::listFromJson(const Json &array)
+{
+    if (!array.is_array())
+        throw JsonTypeError(QStringLiteral("factures: expected an array, got %1").arg(QString::fromUtf8(array.type_name())));
+    QList<InvoiceModel> invoices;
+    invoices.reserve(qsizetype(array.size()));
+    for (const Json &element : array)
+        invoices.append(fromJson(element));
+    return invoices;
 }

@@ -3,6 +3,7 @@
 #include "backend/invoice_address_model.h"
 #include "backend/json.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -29,6 +30,9 @@ struct InvoiceModel
     // Checks every member it reads, in order; throws JsonTypeError at the first mismatch, including one
     // inside "address".
     static InvoiceModel fromJson(const Json &object);
+    // The invoice list of a reply: `array` must be a JSON array of invoice objects, decoded in order;
+    // one malformed element fails the whole list.
+    static QList<InvoiceModel> listFromJson(const Json &array);
 
     bool operator==(const InvoiceModel &) const = default;
 };

@@ -10,7 +10,11 @@ using Json = nlohmann::ordered_json;
 
 namespace JsonReader {
 
-// Parses a reply text; throws JsonParseError on malformed input.
+// Deeper nesting than this is refused before parsing: no record nests more than three levels.
+constexpr int maxNestingDepth = 256;
+
+// Parses a reply text; throws JsonParseError on malformed input, a number beyond a double's range and
+// nesting deeper than maxNestingDepth.
 Json parse(const QString &text);
 Json parse(const QByteArray &utf8);
 
