@@ -1,10 +1,11 @@
-// The invoice list as Api::getFactures decodes it: reply text → JSON → list of InvoiceModel, then the
-// text forms the screens and the PDF show.
+// The invoice list as Api::getFactures decodes it: reply body and Content-Type → reply text in UTF-8 →
+// list of InvoiceModel, then the text forms the screens and the PDF show.
+#include "backend/backend_client.h"
 #include "backend/invoice_model.h"
 #include "backend/number_text.h"
-#include "backend/reply_text.h"
 #include "fuzz_checks.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,11 +23,18 @@ void showFigures(const InvoiceModel &invoice)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray body = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (size == 0)
+        return 0;
+    // The first byte picks how the reply declares its charset: the body is shared or decoded by it.
+    static const std::array<QByteArray, 3> contentTypes = {QByteArrayLiteral("application/json; charset=utf-8"),
+                                                           QByteArrayLiteral("application/json"),
+                                                           QByteArrayLiteral("text/plain; charset=us-ascii")};
+    HttpReply reply;
+    reply.status = 200;
+    reply.contentType = contentTypes[data[0] % contentTypes.size()];
+    reply.body = QByteArray(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     expectDecodeErrorsOnly([&] {
-        const QString text = decodeReplyText(body, QByteArrayLiteral("application/json; charset=utf-8"));
-        const QList<InvoiceModel> invoices = InvoiceModel::listFromJson(JsonReader::parse(text));
-        for (const InvoiceModel &invoice : invoices) {
+        for (const InvoiceModel &invoice : InvoiceModel::listFromJson(reply.textUtf8())) {
             FUZZ_CHECK(!invoice.numero.isNull());
             showFigures(invoice);
         }

@@ -27,13 +27,6 @@ void AddressStore::upsert(const PartnerAddress &address) const
         .run();
 }
 
-std::int64_t AddressStore::count() const
-{
-    auto statement = _connection.prepare("SELECT COUNT(*) FROM addresses");
-    statement.step();
-    return statement.integer(0);
-}
-
 std::optional<std::string> AddressStore::firstPublicId() const
 {
     auto statement = _connection.prepare("SELECT public_id FROM addresses ORDER BY id LIMIT 1");

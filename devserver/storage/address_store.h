@@ -15,7 +15,6 @@ public:
 
     // Inserts the address, or replaces the one of the same idOp while keeping its identifiers.
     void upsert(const PartnerAddress &address) const;
-    std::int64_t count() const;
     std::optional<std::string> firstPublicId() const;
 
 private:

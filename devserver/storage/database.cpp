@@ -184,11 +184,6 @@ std::int64_t Connection::lastInsertId() const
     return sqlite3_last_insert_rowid(_db);
 }
 
-int Connection::changes() const
-{
-    return sqlite3_changes(_db);
-}
-
 Database::Database(const std::filesystem::path &file)
 {
     if (file.has_parent_path())

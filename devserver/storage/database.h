@@ -67,7 +67,6 @@ public:
     Statement prepare(std::string_view sql) const { return Statement(_db, sql); }
     void execute(std::string_view sql) const;
     std::int64_t lastInsertId() const;
-    int changes() const;
 
 private:
     sqlite3 *_db;

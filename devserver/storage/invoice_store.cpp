@@ -71,13 +71,6 @@ void InvoiceStore::upsert(const InvoiceDraft &draft) const
         .run();
 }
 
-std::int64_t InvoiceStore::count() const
-{
-    auto statement = _connection.prepare("SELECT COUNT(*) FROM invoices");
-    statement.step();
-    return statement.integer(0);
-}
-
 std::vector<Invoice> InvoiceStore::list(const InvoiceFilter &filter) const
 {
     auto statement = _connection.prepare(std::string(invoiceSelect)

@@ -22,7 +22,6 @@ public:
 
     // Inserts the invoice, or replaces the figures of the one with the same key, keeping its identifiers.
     void upsert(const InvoiceDraft &draft) const;
-    std::int64_t count() const;
     // Newest month first, then by partner, kind and service.
     std::vector<Invoice> list(const InvoiceFilter &filter) const;
     std::optional<Invoice> byPublicId(std::string_view publicId) const;

@@ -20,6 +20,8 @@ struct HttpReply
 
     // The body decoded by the charset of its Content-Type.
     QString text() const;
+    // The same text in UTF-8, as the JSON reader takes it.
+    QByteArray textUtf8() const;
 };
 
 // The one place where requests are built and sent: the base URL, the headers the operation names and

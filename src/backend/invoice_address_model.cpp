@@ -10,7 +10,7 @@ InvoiceAddressModel InvoiceAddressModel::fromJson(const Json &object)
     address.nompOpInc = JsonReader::requireText(object, "nompOpInc");
     address.adresse = JsonReader::optionalText(object, "adresse");
     if (!JsonReader::isAbsent(object, "bp"))
-        address.bp = JsonReader::textForm(object.at("bp"));
+        address.bp = JsonReader::textForm(JsonReader::valueOf(object, "bp"));
     address.nomRue = JsonReader::optionalText(object, "nomRue");
     address.pays = JsonReader::optionalText(object, "pays");
     address.telephone = JsonReader::optionalText(object, "telephone");

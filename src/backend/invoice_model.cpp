@@ -1,13 +1,11 @@
 #include "backend/invoice_model.h"
 
-#include "backend/errors.h"
-
 InvoiceModel InvoiceModel::fromJson(const Json &object)
 {
     JsonReader::requireObject(object, "InvoiceModel");
     InvoiceModel invoice;
     invoice.id = JsonReader::requireText(object, "_id");
-    invoice.numero = JsonReader::textForm(object.contains("id") ? object.at("id") : Json());
+    invoice.numero = JsonReader::textForm(JsonReader::valueOf(object, "id"));
     invoice.idOp = JsonReader::requireText(object, "idOp");
     invoice.origine = JsonReader::requireText(object, "origine");
     invoice.service = JsonReader::requireText(object, "service");
@@ -21,17 +19,13 @@ InvoiceModel InvoiceModel::fromJson(const Json &object)
     invoice.type = JsonReader::requireText(object, "type");
     invoice.nombreSms = JsonReader::optionalInteger(object, "nombre_sms");
     if (!JsonReader::isAbsent(object, "address"))
-        invoice.address = InvoiceAddressModel::fromJson(JsonReader::requireObject(object.at("address"), "address"));
+        invoice.address = InvoiceAddressModel::fromJson(JsonReader::requireObject(JsonReader::valueOf(object, "address"), "address"));
     return invoice;
 }
 
-QList<InvoiceModel> InvoiceModel::listFromJson(const Json &array)
+QList<InvoiceModel> InvoiceModel::listFromJson(const QByteArray &utf8)
 {
-    if (!array.is_array())
-        throw JsonTypeError(QStringLiteral("factures: expected an array, got %1").arg(QString::fromUtf8(array.type_name())));
     QList<InvoiceModel> invoices;
-    invoices.reserve(qsizetype(array.size()));
-    for (const Json &element : array)
-        invoices.append(fromJson(element));
+    JsonReader::forEachElement(utf8, "factures", [&invoices](const Json &element) { invoices.append(fromJson(element)); });
     return invoices;
 }

@@ -3,6 +3,7 @@
 #include "backend/invoice_address_model.h"
 #include "backend/json.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -30,9 +31,9 @@ struct InvoiceModel
     // Checks every member it reads, in order; throws JsonTypeError at the first mismatch, including one
     // inside "address".
     static InvoiceModel fromJson(const Json &object);
-    // The invoice list of a reply: `array` must be a JSON array of invoice objects, decoded in order;
-    // one malformed element fails the whole list.
-    static QList<InvoiceModel> listFromJson(const Json &array);
+    // The invoices of a list reply (UTF-8 JSON text), in the array's order. The reply must be an array
+    // of invoice objects; one element that fails its checks fails the whole list.
+    static QList<InvoiceModel> listFromJson(const QByteArray &utf8);
 
     bool operator==(const InvoiceModel &) const = default;
 };

@@ -42,21 +42,19 @@ int nestingDepth(const QByteArray &text)
     return deepest;
 }
 
-const Json &member(const Json &object, const char *key)
-{
-    static const Json null;
-    const auto it = object.find(key);
-    return it == object.end() ? null : *it;
-}
-
 } // namespace
 
-Json parse(const QByteArray &utf8)
+void requireNestingWithinLimit(const QByteArray &utf8)
 {
     // nlohmann parses without recursion, but copying, printing and comparing a value recurse once per
     // level: a reply nested a million levels deep would overflow the stack long after parsing.
     if (nestingDepth(utf8) > maxNestingDepth)
         throw JsonParseError(QStringLiteral("JSON nested deeper than %1 levels").arg(maxNestingDepth));
+}
+
+Json parse(const QByteArray &utf8)
+{
+    requireNestingWithinLimit(utf8);
     try {
         return Json::parse(utf8.constBegin(), utf8.constEnd());
     } catch (const Json::exception &e) {
@@ -78,14 +76,28 @@ const Json &requireObject(const Json &value, const char *what)
     return value;
 }
 
+const Json &valueOf(const Json &object, const char *key)
+{
+    static const Json null;
+    if (!object.is_object())
+        return null;
+    // Records read a dozen members each: comparing lengths first keeps the search cheap.
+    const std::string_view name(key);
+    for (const auto &[memberName, value] : object.get_ref<const Json::object_t &>()) {
+        if (memberName == name)
+            return value;
+    }
+    return null;
+}
+
 bool isAbsent(const Json &object, const char *key)
 {
-    return member(object, key).is_null();
+    return valueOf(object, key).is_null();
 }
 
 QString requireText(const Json &object, const char *key)
 {
-    const Json &value = member(object, key);
+    const Json &value = valueOf(object, key);
     if (!value.is_string())
         typeError(key, "a string", value);
     return toQString(value.get_ref<const std::string &>());
@@ -100,7 +112,7 @@ std::optional<QString> optionalText(const Json &object, const char *key)
 
 bool requireBool(const Json &object, const char *key)
 {
-    const Json &value = member(object, key);
+    const Json &value = valueOf(object, key);
     if (!value.is_boolean())
         typeError(key, "a boolean", value);
     return value.get<bool>();
@@ -108,7 +120,7 @@ bool requireBool(const Json &object, const char *key)
 
 qint64 requireInteger(const Json &object, const char *key)
 {
-    const Json &value = member(object, key);
+    const Json &value = valueOf(object, key);
     if (!value.is_number_integer())
         typeError(key, "an integer", value);
     if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(INT64_MAX))
@@ -127,7 +139,7 @@ std::optional<double> optionalNumber(const Json &object, const char *key)
 {
     if (isAbsent(object, key))
         return std::nullopt;
-    const Json &value = member(object, key);
+    const Json &value = valueOf(object, key);
     if (!value.is_number())
         typeError(key, "a number", value);
     return value.get<double>();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <nlohmann/json.hpp>
+#include <functional>
 #include <optional>
 
 // Key order matters (the stored session is written "_id" then "accessToken") and 12 must stay apart
@@ -12,11 +13,19 @@ namespace JsonReader {
 
 // Deeper nesting than this is refused before parsing: no record nests more than three levels.
 constexpr int maxNestingDepth = 256;
+// Throws JsonParseError when arrays and objects in `utf8` nest deeper than maxNestingDepth.
+void requireNestingWithinLimit(const QByteArray &utf8);
 
 // Parses a reply text; throws JsonParseError on malformed input, a number beyond a double's range and
 // nesting deeper than maxNestingDepth.
 Json parse(const QString &text);
 Json parse(const QByteArray &utf8);
+
+// Reads a JSON array one element at a time, so that a long list never exists as one document: each
+// element is handed to `onElement`, then dropped. Fails as parsing the whole text first would: a syntax
+// error anywhere (or nesting deeper than maxNestingDepth) throws JsonParseError; then a value that is not an array throws JsonTypeError naming
+// `what`; then the first error thrown by `onElement` is rethrown (no element after it is handed over).
+void forEachElement(const QByteArray &utf8, const char *what, const std::function<void(const Json &)> &onElement);
 
 // Requires `value` to be an object; `what` names the record for the error message.
 const Json &requireObject(const Json &value, const char *what);
@@ -32,6 +41,8 @@ std::optional<double> optionalNumber(const Json &object, const char *key);
 
 // A member that is missing or null.
 bool isAbsent(const Json &object, const char *key);
+// A member's value; null when it is missing.
+const Json &valueOf(const Json &object, const char *key);
 
 // The text form of any JSON value, as a record keeps a member of free type: a string unchanged, an
 // integer in decimal digits, any other number by formatNumber, true/false, null as "null"; arrays as

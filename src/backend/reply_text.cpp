@@ -1,6 +1,7 @@
 #include "backend/reply_text.h"
 
 #include <QList>
+#include <algorithm>
 
 namespace {
 
@@ -20,12 +21,30 @@ QByteArray charsetOf(const QByteArray &contentType)
     return {};
 }
 
+bool isUtf8Charset(const QByteArray &charset)
+{
+    return charset == "utf-8" || charset == "utf8";
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
 } // namespace
+
+bool replyTextIsBody(const QByteArray &body, const QByteArray &contentType)
+{
+    // A leading byte order mark is the one difference valid UTF-8 may show: decoding drops it.
+    if (isUtf8Charset(charsetOf(contentType)))
+        return body.isValidUtf8() && !body.startsWith("\xEF\xBB\xBF");
+    return isAscii(body);
+}
 
 QString decodeReplyText(const QByteArray &body, const QByteArray &contentType)
 {
     const QByteArray charset = charsetOf(contentType);
-    if (charset == "utf-8" || charset == "utf8")
+    if (isUtf8Charset(charset))
         return QString::fromUtf8(body); // malformed sequences become U+FFFD, never a crash
     if (charset == "us-ascii" || charset == "ascii") {
         QString text = QString::fromLatin1(body);

@@ -6,3 +6,7 @@
 // Decodes a reply body by the charset of its Content-Type: UTF-8, ISO-8859-1 or US-ASCII; ISO-8859-1
 // when the header is missing, names no charset or names one not recognised.
 QString decodeReplyText(const QByteArray &body, const QByteArray &contentType);
+
+// Whether decodeReplyText(body, contentType) encoded in UTF-8 gives `body` back unchanged: plain ASCII
+// under any charset, or valid UTF-8 under a UTF-8 one.
+bool replyTextIsBody(const QByteArray &body, const QByteArray &contentType);

@@ -37,16 +37,6 @@ constexpr PdfTextStyle totalAmount{10, PdfFontWeight::Bold, cellText};
 constexpr double cellPadding = 4;
 constexpr double cellMinHeight = 26;
 
-QString orNotAvailable(const std::optional<double> &value)
-{
-    return value ? formatNumber(*value) : QStringLiteral("N/A");
-}
-
-QString orNotAvailable(const std::optional<qint64> &value)
-{
-    return value ? QString::number(*value) : QStringLiteral("N/A");
-}
-
 QByteArray readLogo()
 {
     QFile file(QString::fromLatin1(logoResource));
@@ -182,14 +172,14 @@ PdfElementPtr GenerateInvoicePdf::_trafficTable() const
     QStringList values = {invoice.origine, invoice.destination, invoice.service, invoice.mois};
     if (call) {
         titles << QStringLiteral("Nombre Appel") << QStringLiteral("Volume Minutes");
-        values << orNotAvailable(invoice.nombreCall) << orNotAvailable(invoice.volume);
+        values << countOrNotAvailable(invoice.nombreCall) << numberOrNotAvailable(invoice.volume);
     } else {
         titles << QStringLiteral("Nombre SMS");
-        values << orNotAvailable(invoice.nombreSms);
+        values << countOrNotAvailable(invoice.nombreSms);
     }
     titles << QStringLiteral("Tarif/") + (call ? QStringLiteral("Minutes") : QStringLiteral("SMS"))
            << QStringLiteral("Devise") << QStringLiteral("Monant dû");
-    values << orNotAvailable(invoice.tarif) << invoice.devise << orNotAvailable(invoice.montant);
+    values << numberOrNotAvailable(invoice.tarif) << invoice.devise << numberOrNotAvailable(invoice.montant);
 
     std::vector<PdfTableColumn> columns = {PdfTableColumn::fixed(100), PdfTableColumn::fixed(60)};
     columns.resize(size_t(titles.size()), PdfTableColumn::content());
@@ -215,6 +205,6 @@ PdfElementPtr GenerateInvoicePdf::_totalRow() const
     row->add(std::make_unique<PdfBox>(_text(QStringLiteral("TOTAL EN FAVEUR DE VANTELCO"), totalLabel),
                                       cellStyle(cellBand, Qt::AlignRight)),
              1)
-        .add(std::make_unique<PdfBox>(_text(orNotAvailable(_invoice.montant), totalAmount), amountStyle));
+        .add(std::make_unique<PdfBox>(_text(numberOrNotAvailable(_invoice.montant), totalAmount), amountStyle));
     return row;
 }

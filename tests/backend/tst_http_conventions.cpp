@@ -1,3 +1,4 @@
+#include "backend/backend_client.h"
 #include "backend/http_error.h"
 #include "backend/media_type.h"
 #include "backend/reply_text.h"
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void printedForms();
     void replyText_data();
     void replyText();
+    void replyTextUtf8_data();
+    void replyTextUtf8();
     void pathSegment_data();
     void pathSegment();
 };
@@ -147,6 +150,34 @@ void TestHttpConventions::replyText()
     QFETCH(QByteArray, contentType);
     QFETCH(QString, expected);
     QCOMPARE(decodeReplyText(QByteArray("\xc3\xa9"), contentType), expected);
+}
+
+void TestHttpConventions::replyTextUtf8_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<bool>("shared"); // the body itself, not a decoded copy
+
+    const QByteArray utf8 = "[\"C\xc3\xb4te d'Ivoire\"]";
+    const QByteArray json = "application/json; charset=utf-8";
+    QTest::newRow("ascii, no charset") << QByteArray(R"(["Abidjan"])") << QByteArray("application/json") << true;
+    QTest::newRow("ascii, us-ascii") << QByteArray(R"(["Abidjan"])") << QByteArray("text/plain; charset=us-ascii") << true;
+    QTest::newRow("utf-8 as declared") << utf8 << json << true;
+    QTest::newRow("utf-8 without charset: read as latin-1") << utf8 << QByteArray("application/json") << false;
+    QTest::newRow("high bytes under us-ascii") << utf8 << QByteArray("text/plain; charset=us-ascii") << false;
+    QTest::newRow("malformed utf-8") << QByteArray("[\"\xc3(\"]") << json << false;
+    QTest::newRow("utf-16 surrogate in utf-8") << QByteArray("[\"\xed\xa0\x80\"]") << json << false;
+    QTest::newRow("byte order mark") << "\xef\xbb\xbf" + utf8 << json << false;
+}
+
+void TestHttpConventions::replyTextUtf8()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(bool, shared);
+    const QByteArray text = HttpReply{200, body, contentType}.textUtf8();
+    QCOMPARE(text, decodeReplyText(body, contentType).toUtf8());
+    QCOMPARE(text.constData() == body.constData(), shared);
 }
 
 void TestHttpConventions::pathSegment_data()

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void invoice_data();
     void invoice();
     void invoiceFieldsInOrder();
+    void invoiceList_data();
+    void invoiceList();
     void searchModelQuery();
 };
 
@@ -189,6 +191,92 @@ void TestInvoiceRecords::invoiceFieldsInOrder()
     } catch (const JsonTypeError &error) {
         QVERIFY2(QByteArray(error.what()).contains("\"origine\""), error.what());
     }
+}
+
+namespace {
+
+// What a list reply decodes to, as text: the ids in order, or the error's kind and message.
+struct ListOutcome
+{
+    QStringList ids;
+    QString error;
+};
+
+template<typename Decode>
+ListOutcome outcomeOf(Decode decode)
+{
+    ListOutcome outcome;
+    try {
+        for (const InvoiceModel &invoice : decode())
+            outcome.ids.append(invoice.id + u'/' + invoice.origine + u'/' + invoice.numero);
+    } catch (const JsonParseError &error) {
+        outcome.error = QStringLiteral("parse: ") + QString::fromUtf8(error.what());
+    } catch (const JsonTypeError &error) {
+        outcome.error = QStringLiteral("type: ") + QString::fromUtf8(error.what());
+    }
+    return outcome;
+}
+
+// The whole reply parsed as one document first, then each element decoded: the behaviour the
+// element-by-element reading must keep.
+QList<InvoiceModel> decodeWholeDocument(const QByteArray &reply)
+{
+    const Json array = JsonReader::parse(reply);
+    if (!array.is_array())
+        throw JsonTypeError(QStringLiteral("factures: expected an array, got %1").arg(QString::fromUtf8(array.type_name())));
+    QList<InvoiceModel> invoices;
+    for (const Json &element : array)
+        invoices.append(InvoiceModel::fromJson(element));
+    return invoices;
+}
+
+QByteArray invoiceText(const char *id, const char *extra = "")
+{
+    return QByteArray(R"({"_id":")") + id
+        + R"(","idOp":"o","origine":"Orange","destination":"V","service":"S","mois":"03/2024","devise":"XOF","type":"call")"
+        + extra + '}';
+}
+
+} // namespace
+
+void TestInvoiceRecords::invoiceList_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("expected"); // the first id, or the start of the error
+
+    const QByteArray a = invoiceText("a");
+    const QByteArray b = invoiceText("b", R"(,"id":7)");
+    QTest::newRow("empty") << QByteArray("[]") << "";
+    QTest::newRow("in reply order") << "[" + a + "," + b + "]" << "a/Orange/null";
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF[" + a + "]" << "a/Orange/null";
+    QTest::newRow("repeated member: last value") << "[" + invoiceText("a", R"(,"origine":"MTN")") + "]" << "a/MTN/null";
+    QTest::newRow("nested values in id") << "[" + invoiceText("a", R"(,"id":[1,{"k":[true,null]}])") + "]"
+                                         << "a/Orange/[1, {k: [true, null]}]";
+    QTest::newRow("unknown members of any depth") << "[" + invoiceText("a", R"(,"x":{"y":[[[{}]]]})") + "]"
+                                                  << "a/Orange/null";
+    QTest::newRow("bad element") << "[" + a + R"(,{"_id":5},)" + b + "]" << "type: member \"_id\"";
+    QTest::newRow("two bad elements: the first") << QByteArray(R"([{"_id":"x"},{"_id":5}])") << "type: member \"idOp\"";
+    QTest::newRow("bad element, then a syntax error") << "[" + a + R"(,{"_id":5},)" << "parse: ";
+    QTest::newRow("element not an object") << "[" + a + ",7]" << "type: InvoiceModel: expected an object, got number";
+    QTest::newRow("element an array") << "[[" + a + "]]" << "type: InvoiceModel: expected an object, got array";
+    QTest::newRow("object instead of array") << a << "type: factures: expected an array, got object";
+    QTest::newRow("number instead of array") << QByteArray("12") << "type: factures: expected an array, got number";
+    QTest::newRow("object, then a syntax error") << QByteArray(R"({"a":)") << "parse: ";
+    QTest::newRow("trailing text") << "[" + a + "] x" << "parse: ";
+    QTest::newRow("not JSON") << QByteArray("<html>") << "parse: ";
+    QTest::newRow("empty reply") << QByteArray() << "parse: ";
+}
+
+void TestInvoiceRecords::invoiceList()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, expected);
+    const ListOutcome streamed = outcomeOf([&reply] { return InvoiceModel::listFromJson(reply); });
+    const ListOutcome whole = outcomeOf([&reply] { return decodeWholeDocument(reply); });
+    QCOMPARE(streamed.ids, whole.ids);
+    QCOMPARE(streamed.error, whole.error);
+    const QString shown = streamed.error.isEmpty() ? streamed.ids.value(0) : streamed.error;
+    QVERIFY2(expected.isEmpty() ? shown.isEmpty() : shown.startsWith(expected), qPrintable(shown));
 }
 
 void TestInvoiceRecords::searchModelQuery()

@@ -1,5 +1,4 @@
 #include "backend/auth_service.h"
-#include "backend/keychain_secure_store.h"
 #include "backend/secure_store.h"
 #include "backend/unique_instance.h"
 #include "backend/user_model.h"
@@ -12,6 +11,7 @@
 #include "shell/side_bar_item_widget.h"
 #include "shell/string_utils.h"
 #include "support/await_task.h"
+#include "support/watched_store.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -29,24 +29,6 @@ UserModel userNamed(const QString &fullName)
     user.id = QStringLiteral("u1");
     return user;
 }
-
-// The keyring, with a look at the outer navigator at the moment the stored session is gone.
-class WatchedStore : public SecureStore
-{
-public:
-    std::function<void()> afterRemove;
-
-    QCoro::Task<std::optional<QString>> read(QString key) override { return _keyring.read(std::move(key)); }
-    QCoro::Task<void> write(QString key, QString value) override { return _keyring.write(std::move(key), std::move(value)); }
-    QCoro::Task<void> remove(QString key) override
-    {
-        co_await _keyring.remove(std::move(key));
-        afterRemove();
-    }
-
-private:
-    KeychainSecureStore _keyring{QStringLiteral("tallyvane")};
-};
 
 // A store whose deletion is refused, as by a locked keyring.
 class RefusingStore : public SecureStore

@@ -1,0 +1,240 @@
+#include "screens/setting_page.h"
+
+#include "backend/api.h"
+#include "backend/http_error.h"
+#include "components/app_bar.h"
+#include "components/loading_button.h"
+#include "components/my_outline_text_field.h"
+#include "components/notification_cards.h"
+#include "components/overlay_notifications.h"
+#include "platform/log.h"
+#include "platform/material_icons.h"
+#include "shell/navigation_service.h"
+#include "shell/sign_out.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int minimumPasswordLength = 5;
+const QColor red(0xFFF44336);
+const QColor green(0xFF4CAF50);
+
+const OverlayNotificationWidget &passwordTooShortNotification()
+{
+    static const OverlayNotificationWidget card{MaterialIcons::error, red, red, QStringLiteral("Erreur de mot de passe"),
+                                                QStringLiteral("Les mots de passe doivent etre composer de minimum 5 caracteres")};
+    return card;
+}
+
+const OverlayNotificationWidget &wrongPasswordNotification()
+{
+    static const OverlayNotificationWidget card{MaterialIcons::error, red, red, QStringLiteral("Erreur d'authentification"),
+                                                QStringLiteral("Le mot de passe actuel saisi est  incorrect")};
+    return card;
+}
+
+const OverlayNotificationWidget &passwordChangedNotification()
+{
+    static const OverlayNotificationWidget card{MaterialIcons::checkCircle, green, green,
+                                                QStringLiteral("Modification du mot de passe"),
+                                                QStringLiteral("Le mot de passe a été modifié avec succes")};
+    return card;
+}
+
+const OverlayNotificationWidget &failureNotification(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpError &httpError) {
+        if (httpError.code() == 401)
+            return wrongPasswordNotification();
+    } catch (...) {
+    }
+    return problemNotificationFor(error);
+}
+
+QString describe(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// The sign-out that follows a changed password. A failure to delete the session leaves the user signed
+// in where they are.
+QCoro::Task<void> signOutAfterChange()
+{
+    try {
+        co_await signOut();
+    } catch (const std::exception &e) {
+        qCWarning(logError) << "Sign-out after the password change failed:" << e.what();
+    } catch (...) {
+        qCWarning(logError) << "Sign-out after the password change failed";
+    }
+}
+
+LoadingButton *wideButton(const QString &text, const QString &name)
+{
+    auto *button = new LoadingButton(text);
+    button->setObjectName(name);
+    button->setFixedHeight(54);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+
+} // namespace
+
+SettingPage::SettingPage(QWidget *parent)
+    : QWidget(parent),
+      _currentField(new MyOutlineTextField({}, QStringLiteral("Mot de passe actuel"),
+                                           [this](const QString &text) { _currentPassword = text; _redraw(); },
+                                           MaterialIcons::lock, {.obscureText = true})),
+      _newField(new MyOutlineTextField({}, QStringLiteral("Nouveau mot de passe"),
+                                       [this](const QString &text) { _newPassword = text; _redraw(); },
+                                       MaterialIcons::lock, {.obscureText = true})),
+      _submit(wideButton(QStringLiteral("Enregistrer"), QStringLiteral("submitButton"))),
+      _addresses(wideButton(QStringLiteral("Charger les adresses"), QStringLiteral("addressesButton"))),
+      _column(new QWidget)
+{
+    setObjectName(QStringLiteral("settingPage"));
+    setAutoFillBackground(true);
+    _currentField->setObjectName(QStringLiteral("currentPasswordField"));
+    _newField->setObjectName(QStringLiteral("newPasswordField"));
+    connect(_submit, &LoadingButton::clicked, this, &SettingPage::_onSubmit);
+    // Enter in either field submits, as the button does.
+    connect(_currentField->lineEdit(), &QLineEdit::returnPressed, this, &SettingPage::_onSubmit);
+    connect(_newField->lineEdit(), &QLineEdit::returnPressed, this, &SettingPage::_onSubmit);
+    connect(_addresses, &LoadingButton::clicked, this, &SettingPage::_onLoadAddresses);
+
+    auto *heading = new QLabel(QStringLiteral("Changer le mot de passe"));
+    heading->setObjectName(QStringLiteral("heading"));
+    QFont headingFont = heading->font();
+    headingFont.setPixelSize(20);
+    headingFont.setWeight(QFont::DemiBold);
+    heading->setFont(headingFont);
+
+    auto *divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+
+    auto *column = new QVBoxLayout(_column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(_currentField);
+    column->addSpacing(30);
+    column->addWidget(_newField);
+    column->addSpacing(30);
+    column->addWidget(_submit);
+    column->addSpacing(10);
+    column->addWidget(divider);
+    column->addSpacing(10);
+    column->addWidget(_addresses);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("settingContent"));
+    auto *body = new QVBoxLayout(content);
+    body->setContentsMargins(16, 32, 16, 32);
+    body->setSpacing(0);
+    body->addWidget(heading, 0, Qt::AlignHCenter);
+    body->addSpacing(50);
+    body->addWidget(_column, 0, Qt::AlignHCenter);
+    body->addStretch(1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new AppBar(QStringLiteral("Parametres")));
+    layout->addWidget(scroll, 1);
+
+    _redraw();
+}
+
+void SettingPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The form column takes 35 % of the window's width.
+    _column->setFixedWidth(qRound(window()->width() * 0.35));
+}
+
+void SettingPage::_redraw()
+{
+    const auto errorIfBlank = [this](const QString &text, const QString &message) {
+        return _submitted && text.trimmed().isEmpty() ? std::optional<QString>(message) : std::nullopt;
+    };
+    _currentField->setErrorText(errorIfBlank(_currentPassword, QStringLiteral("Saisissez le mot de passe actuel")));
+    _newField->setErrorText(errorIfBlank(_newPassword, QStringLiteral("Saisissez le nouveau mot de passe")));
+    _submit->setLoading(_loading);
+}
+
+bool SettingPage::_onValid()
+{
+    const bool valid = [this] {
+        if (_currentPassword.trimmed().isEmpty() || _newPassword.trimmed().isEmpty())
+            return false;
+        // The minimum length is checked on the current password only.
+        if (_currentPassword.trimmed().size() < minimumPasswordLength) {
+            OverlayNotifications::instance().notify(this, passwordTooShortNotification());
+            return false;
+        }
+        return true;
+    }();
+    if (!valid) {
+        _submitted = true;
+        _redraw();
+    }
+    return valid;
+}
+
+QCoro::Task<void> SettingPage::_onSubmit()
+{
+    // A press while a request runs sends another one; each outcome is shown as it arrives.
+    if (!_onValid())
+        co_return;
+    QPointer<SettingPage> self(this);
+    _loading = true;
+    _redraw();
+
+    std::exception_ptr error;
+    try {
+        co_await Api::modifyPassword(_currentPassword, _newPassword);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self) {
+        // Left before the answer came: nothing to show, but a changed password still ends the session.
+        if (!error)
+            co_await signOutAfterChange();
+        co_return;
+    }
+
+    if (error)
+        qCWarning(logError).noquote() << describe(error);
+    _loading = false;
+    _redraw();
+    if (error) {
+        OverlayNotifications::instance().notify(this, failureNotification(error));
+        co_return;
+    }
+    OverlayNotifications::instance().notify(this, passwordChangedNotification());
+    co_await signOutAfterChange();
+}
+
+void SettingPage::_onLoadAddresses()
+{
+    NavigationService::navigate(QStringLiteral("facturation_adress"), false);
+}
