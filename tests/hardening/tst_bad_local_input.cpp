@@ -1,3 +1,5 @@
+#include "disk_full_after.h"
+
 #include "backend/api.h"
 #include "backend/auth_service.h"
 #include "backend/errors.h"
@@ -15,8 +17,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 
 // What the client reads from and writes to this machine at its worst: a stored session that is not one,
 // picked workbooks that are gone by the time they are sent, save targets that cannot take the file,
@@ -50,29 +50,6 @@ private:
 };
 
 namespace {
-
-// The write limit a full disk imposes, for the length of one scope: writes past `bytes` fail with EFBIG.
-class DiskFullAfter
-{
-public:
-    explicit DiskFullAfter(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &_previous);
-        _previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = _previous;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~DiskFullAfter()
-    {
-        setrlimit(RLIMIT_FSIZE, &_previous);
-        std::signal(SIGXFSZ, _previousHandler);
-    }
-
-private:
-    rlimit _previous{};
-    void (*_previousHandler)(int) = nullptr;
-};
 
 InvoiceModel invoiceFrom(const QString &mois, const QString &numero, const QString &origine)
 {

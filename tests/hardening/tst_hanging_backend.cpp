@@ -1,6 +1,8 @@
 #include "backend/auth_service.h"
 #include "backend/secure_store.h"
 #include "components/loading_button.h"
+#include "screens/screen_fixture.h"
+#include "shell/main_page.h"
 #include "shell/my_app.h"
 #include "shell/navigation_service.h"
 #include "shell/navigator.h"
@@ -46,6 +48,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void signInNeverAnsweredThenWindowClosed();
     void startUpNeverAnsweredThenWindowClosed();
+    void screenLoadNeverAnsweredThenClosed_data();
+    void screenLoadNeverAnsweredThenClosed();
 
 private:
     static void _expectNothingLeftOnScreen();
@@ -127,6 +131,45 @@ void TestHangingBackend::startUpNeverAnsweredThenWindowClosed()
     // The session stays for the next start.
     const auto kept = awaitTask(AuthService::getAuthData());
     QVERIFY(kept.ok() && kept.value->has_value());
+}
+
+void TestHangingBackend::screenLoadNeverAnsweredThenClosed_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QVariant>("argument");
+    QTest::addColumn<QString>("path"); // the request the screen makes as it opens
+    QTest::newRow("invoice list") << "facturations" << QVariant() << "/api/v1/factures";
+    QTest::newRow("invoice detail") << "facturation" << QVariant(QStringLiteral("f1")) << "/api/v1/facture/f1";
+    QTest::newRow("traffic registration") << "register_register" << QVariant() << "/api/v1/invoice/check";
+}
+
+void TestHangingBackend::screenLoadNeverAnsweredThenClosed()
+{
+    QFETCH(QString, route);
+    QFETCH(QVariant, argument);
+    QFETCH(QString, path);
+    _server.reset(); // the fixture brings its own
+    auto fixture = std::make_unique<ScreenFixture>();
+    fixture->server().hang("GET", path.toStdString());
+    auto main = fixture->openMainPage(QStringLiteral("home"));
+    NavigationService::navigate(route, argument);
+    const auto asked = [&fixture, &path] {
+        for (const RecordedRequest &request : fixture->server().requests())
+            if (request.path == path.toStdString())
+                return true;
+        return false;
+    };
+    QTRY_VERIFY(asked());
+
+    // The rest of the window does not wait for it: another screen opens at once.
+    NavigationService::navigate(QStringLiteral("settings"));
+    QTRY_COMPARE(main->innerNavigator()->routeNames().last(), QStringLiteral("settings"));
+
+    main.reset();
+    fixture.reset(); // the screen's request finally gets its 503, with the screen long gone
+    QTRY_VERIFY(replyArrived(503));
+    QCOMPARE(NavigationService::nestedNavigatorKey().currentState(), nullptr);
+    _expectNothingLeftOnScreen();
 }
 
 QTEST_MAIN(TestHangingBackend)
