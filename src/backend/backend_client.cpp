@@ -39,6 +39,10 @@ QNetworkRequest makeRequest(const QUrl &url, const HeaderList &headers)
     QNetworkRequest request(url);
     // A 3xx is a failure like any other non-2xx status; following it could carry the token elsewhere.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // The client's own negotiation header, asking for the body as it is: Qt 6.4 takes a compressed body
+    // cut short by a dropped connection for a whole one, and only an uncompressed body can be checked
+    // against its Content-Length (see _finish).
+    request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
     return request;
@@ -127,6 +131,16 @@ QCoro::Task<HttpReply> BackendClient::_finish(QNetworkReply *reply)
     result.status = status.toInt();
     result.body = reply->readAll();
     result.contentType = reply->rawHeader(QByteArrayLiteral("Content-Type"));
+    // When the connection drops together with the last bytes that did arrive, Qt 6.4 finishes the reply
+    // without an error: a body shorter than announced must not pass for the whole reply (a cut
+    // spreadsheet would be saved as if complete).
+    bool hasLength = false;
+    const qint64 announced = reply->rawHeader(QByteArrayLiteral("Content-Length")).toLongLong(&hasLength);
+    if (hasLength && announced != result.body.size()) {
+        qCDebug(lcHttp) << "reply cut short:" << result.body.size() << "of" << announced << "bytes";
+        throw SocketFailure(QStringLiteral("Connection closed after %1 of the %2 bytes of the reply")
+                                .arg(result.body.size()).arg(announced));
+    }
     qCDebug(lcHttp) << "status" << result.status;
     if (result.status < 200 || result.status > 299)
         throw HttpError::parse(result.status, result.text());

@@ -4,6 +4,7 @@
 #include "backend/number_text.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace JsonReader {
 
@@ -16,14 +17,48 @@ namespace {
                                  QString::fromUtf8(value.type_name())));
 }
 
+// The deepest nesting of arrays and objects in `text`, brackets inside strings not counted. Where the text
+// stops being JSON the count may be off, but the parser refuses such text anyway.
+int nestingDepth(const QByteArray &text)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 } // namespace
+
+void requireNestingWithinLimit(const QByteArray &utf8)
+{
+    // nlohmann parses without recursion, but copying, printing and comparing a value recurse once per
+    // level: a reply nested a million levels deep would overflow the stack long after parsing.
+    if (nestingDepth(utf8) > maxNestingDepth)
+        throw JsonParseError(QStringLiteral("JSON nested deeper than %1 levels").arg(maxNestingDepth));
+}
 
 Json parse(const QByteArray &utf8)
 {
-    // Depth is bounded by nlohmann's iterative parser; a hostile reply cannot overflow the stack here.
+    requireNestingWithinLimit(utf8);
     try {
         return Json::parse(utf8.constBegin(), utf8.constEnd());
-    } catch (const Json::parse_error &e) {
+    } catch (const Json::exception &e) {
+        // parse_error, and out_of_range for a number beyond a double ("1e400").
         throw JsonParseError(QString::fromUtf8(e.what()));
     }
 }

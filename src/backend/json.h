@@ -11,13 +11,19 @@ using Json = nlohmann::ordered_json;
 
 namespace JsonReader {
 
-// Parses a reply text; throws JsonParseError on malformed input.
+// Deeper nesting than this is refused before parsing: no record nests more than three levels.
+constexpr int maxNestingDepth = 256;
+// Throws JsonParseError when arrays and objects in `utf8` nest deeper than maxNestingDepth.
+void requireNestingWithinLimit(const QByteArray &utf8);
+
+// Parses a reply text; throws JsonParseError on malformed input, a number beyond a double's range and
+// nesting deeper than maxNestingDepth.
 Json parse(const QString &text);
 Json parse(const QByteArray &utf8);
 
 // Reads a JSON array one element at a time, so that a long list never exists as one document: each
 // element is handed to `onElement`, then dropped. Fails as parsing the whole text first would: a syntax
-// error anywhere throws JsonParseError; then a value that is not an array throws JsonTypeError naming
+// error anywhere (or nesting deeper than maxNestingDepth) throws JsonParseError; then a value that is not an array throws JsonTypeError naming
 // `what`; then the first error thrown by `onElement` is rethrown (no element after it is handed over).
 void forEachElement(const QByteArray &utf8, const char *what, const std::function<void(const Json &)> &onElement);
 

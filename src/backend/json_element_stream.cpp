@@ -154,6 +154,7 @@ namespace JsonReader {
 
 void forEachElement(const QByteArray &utf8, const char *what, const std::function<void(const Json &)> &onElement)
 {
+    requireNestingWithinLimit(utf8);
     JsonElementStream stream(onElement);
     const bool parsed = Json::sax_parse(utf8.constBegin(), utf8.constEnd(), &stream);
     stream.finish(parsed, what);

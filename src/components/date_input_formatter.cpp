@@ -50,6 +50,13 @@ TextEditingValue DateInputFormatter::formatEditUpdate(const TextEditingValue &ol
     if (oldValue.text.isEmpty()) {
         TextEditingValue filled = newValue;
         filled.text = _fillInputToPlaceholder(newValue.text);
+        // A "/" copied into a digit slot would leave a third separator that no later edit can remove:
+        // the field would refuse every key for good.
+        if (!keepsMask(filled.text))
+            return oldValue;
+        // A paste longer than the mask leaves the cursor at its end, not past it.
+        filled.selectionBase = std::clamp(filled.selectionBase, 0, maskLength);
+        filled.selectionExtent = std::clamp(filled.selectionExtent, 0, maskLength);
         return filled;
     }
     if (newValue == _lastNewValue)
@@ -88,6 +95,8 @@ TextEditingValue DateInputFormatter::formatEditUpdate(const TextEditingValue &ol
 
     if (!keepsMask(result))
         return oldValue;
+    // A paste over a separator can push the cursor one past the end of the mask.
+    cursor = std::min(cursor, maskLength);
     return TextEditingValue{result, cursor, cursor};
 }
 

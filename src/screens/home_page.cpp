@@ -87,8 +87,11 @@ QCoro::Task<> HomePage::_onSubmit()
     try {
         path = co_await GenerateFile::saveFile(spreadsheet);
     } catch (const std::exception &error) {
-        // No card for a failed save (the request itself went well); the reason goes to the log.
+        // The request went well, so no failure card; but the spreadsheet is lost unless the user knows to
+        // send the files again (a full disk, a folder that takes no files).
         qCWarning(logError) << "missing-file spreadsheet not saved:" << error.what();
+        if (isStillShown(self))
+            showMessageBar(this, QStringLiteral("Le fichier n'a pas pu être enregistré"));
         co_return;
     }
     if (!path || !isStillShown(self))

@@ -76,6 +76,12 @@ void TestDateEntry::formatsOneEdit_data()
         << collapsed("", 0) << collapsed("12032024", 8) << collapsed("12/03/2024", 8);
     QTest::newRow("more than eight characters pasted keep the first eight")
         << collapsed("", 0) << collapsed("1203202499", 10) << collapsed("12/03/2024", 10);
+    QTest::newRow("a long paste into the empty field leaves the cursor at the end")
+        << collapsed("", 0) << collapsed("120320241234", 12) << collapsed("12/03/2024", 10);
+    QTest::newRow("a separator typed into the empty field is refused")
+        << collapsed("", 0) << collapsed("/", 1) << collapsed("", 0);
+    QTest::newRow("a formatted date pasted into the empty field is refused")
+        << collapsed("", 0) << collapsed("12/03/2024", 10) << collapsed("", 0);
     QTest::newRow("backspace at the end")
         << collapsed("12/03/2024", 10) << collapsed("12/03/202", 9) << collapsed("12/03/202-", 9);
     QTest::newRow("backspace lands before the separator")
@@ -92,6 +98,8 @@ void TestDateEntry::formatsOneEdit_data()
         << collapsed("1-/--/----", 1) << collapsed("1/-/--/----", 2) << collapsed("1-/--/----", 1);
     QTest::newRow("a paste overtypes one slot only")
         << collapsed("1-/--/----", 1) << collapsed("1345-/--/----", 4) << collapsed("13/--/----", 4);
+    QTest::newRow("a paste over the last separator leaves the cursor at the end")
+        << collapsed("0-/--/----", 5) << collapsed("0-/--10201/----", 10) << collapsed("0-/--/1---", 10);
     QTest::newRow("select all and delete clears the first character only")
         << TextEditingValue{"12/03/2024", 0, 10} << collapsed("", 0) << collapsed("-2/03/2024", 0);
     QTest::newRow("a selected character typed over is refused")

@@ -1,0 +1,72 @@
+#include "disk_full_after.h"
+
+#include "components/custom_dropdown_menu.h"
+#include "components/form_validator_bloc.h"
+#include "components/loading_button.h"
+#include "components/message_bar.h"
+#include "platform/scripted_file_dialogs.h"
+#include "screens/home_page.h"
+#include "screens/screen_fixture.h"
+#include "shell/main_page.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+// A save the disk refuses, as the user meets it on a screen: an error they can read, and no file that
+// looks saved.
+class TestFailedSaves : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void missingFileSpreadsheetNotWritten_data();
+    void missingFileSpreadsheetNotWritten();
+};
+
+void TestFailedSaves::missingFileSpreadsheetNotWritten_data()
+{
+    QTest::addColumn<QString>("target"); // "%1" stands for a fresh folder
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("folder is a regular file") << "%1/plain.txt/missing_file.xlsx" << false;
+    QTest::newRow("folder that refuses files") << "/proc/missing_file.xlsx" << false;
+    QTest::newRow("disk full") << "%1/missing_file.xlsx" << true;
+}
+
+void TestFailedSaves::missingFileSpreadsheetNotWritten()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, diskFull);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile plain(folder.filePath(QStringLiteral("plain.txt")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString path = target.arg(folder.path());
+
+    ScreenFixture fixture;
+    fixture.server().reply("POST", "/api/v1/msc", 200, std::string(1024 * 1024, 'x'), "application/octet-stream");
+    auto main = fixture.openMainPage(QStringLiteral("home"));
+    auto *page = qobject_cast<HomePage *>(main->innerNavigator()->currentPage());
+    chooseItem(page->findChild<CustomDropdownMenu *>(QStringLiteral("nodeDropdown")), QStringLiteral("MSC"));
+    fixture.dialogs().choose(fixture.workbook(QStringLiteral("msc.xlsx")));
+    QTest::mouseClick(page->findChild<QWidget *>(QStringLiteral("multipleFilePickerBox")), Qt::LeftButton);
+    QTRY_VERIFY(std::holds_alternative<QList<Zfile>>(page->bloc()->getFormValues().value(QStringLiteral("files"))));
+    fixture.dialogs().choose(path);
+
+    {
+        std::optional<DiskFullAfter> full;
+        if (diskFull)
+            full.emplace(64 * 1024);
+        QTest::mouseClick(page->findChild<LoadingButton *>(QStringLiteral("submitButton")), Qt::LeftButton);
+        QTRY_VERIFY(MessageBar::current());
+    }
+    QCOMPARE(MessageBar::current()->text(), QStringLiteral("Le fichier n'a pas pu être enregistré"));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain.txt"});
+    MessageBar::current()->dismiss();
+}
+
+QTEST_MAIN(TestFailedSaves)
+#include "tst_failed_saves.moc"

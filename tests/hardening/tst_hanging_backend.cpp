@@ -1,0 +1,176 @@
+#include "backend/auth_service.h"
+#include "backend/secure_store.h"
+#include "components/loading_button.h"
+#include "screens/screen_fixture.h"
+#include "shell/main_page.h"
+#include "shell/my_app.h"
+#include "shell/navigation_service.h"
+#include "shell/navigator.h"
+#include "shell/setup_locator.h"
+#include "support/await_task.h"
+#include "support/find_widget.h"
+#include "support/test_server.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QTest>
+
+namespace {
+
+QStringList &httpLog()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void captureHttpLog(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (qstrcmp(context.category, "tallyvane.http") == 0)
+        httpLog().append(message);
+}
+
+bool replyArrived(int status)
+{
+    return httpLog().contains(QStringLiteral("status %1").arg(status));
+}
+
+} // namespace
+
+// A backend that accepts the connection and never answers: the window keeps working while it waits, and
+// closing it then is safe even when the answer finally comes (here when the server stops, with a 503).
+class TestHangingBackend : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void signInNeverAnsweredThenWindowClosed();
+    void startUpNeverAnsweredThenWindowClosed();
+    void screenLoadNeverAnsweredThenClosed_data();
+    void screenLoadNeverAnsweredThenClosed();
+
+private:
+    static void _expectNothingLeftOnScreen();
+
+    std::unique_ptr<TestServer> _server;
+    QtMessageHandler _previousHandler = nullptr;
+};
+
+void TestHangingBackend::initTestCase()
+{
+    setupLocator();
+    QLoggingCategory::setFilterRules(QStringLiteral("tallyvane.http.debug=true"));
+    _previousHandler = qInstallMessageHandler(captureHttpLog);
+}
+
+void TestHangingBackend::init()
+{
+    QVERIFY(awaitTask(AuthService::removeAuthData()).ok());
+    httpLog().clear();
+    _server = std::make_unique<TestServer>();
+    _server->makeCurrent();
+}
+
+void TestHangingBackend::cleanupTestCase()
+{
+    qInstallMessageHandler(_previousHandler);
+    QVERIFY(awaitTask(AuthService::removeAuthData()).ok());
+}
+
+void TestHangingBackend::_expectNothingLeftOnScreen()
+{
+    QCOMPARE(NavigationService::globalNavigatorKey().currentState(), nullptr);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+}
+
+void TestHangingBackend::signInNeverAnsweredThenWindowClosed()
+{
+    _server->hang("GET", "/api/v1/authenticate");
+    auto app = std::make_unique<MyApp>();
+    app->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    QTRY_COMPARE(app->navigator()->routeNames(), (QStringList{"splash_screen", "login"}));
+
+    auto *matricule = findByAccessibleName<QLineEdit>(app.get(), "Matricule");
+    auto *password = findByAccessibleName<QLineEdit>(app.get(), "Mot de passe");
+    QTest::keyClicks(matricule, "M042");
+    QTest::keyClicks(password, "secret-1");
+    auto *submit = findByAccessibleName<LoadingButton>(app.get(), "Se connecter");
+    QTRY_VERIFY(submit->isEnabled());
+    QTest::mouseClick(submit, Qt::LeftButton);
+    QTRY_COMPARE(_server->requestCount(), size_t(1));
+    QVERIFY(submit->isLoading());
+
+    // Still usable while the backend keeps silent: keys reach the fields, the spinner turns.
+    QTest::keyClicks(matricule, "7");
+    QCOMPARE(matricule->text(), QStringLiteral("M0427"));
+
+    app.reset();
+    _server.reset(); // the sign-in request finally gets its 503, with nobody left to show it to
+    QTRY_VERIFY(replyArrived(503));
+    _expectNothingLeftOnScreen();
+}
+
+void TestHangingBackend::startUpNeverAnsweredThenWindowClosed()
+{
+    const auto stored = awaitTask(AuthService::registerAuthData(AuthData{"u1", "tok-1"}));
+    QVERIFY2(stored.ok(), qPrintable(stored.errorText()));
+    _server->hang("GET", "/api/v1/users/u1");
+    auto app = std::make_unique<MyApp>();
+    app->show();
+    QTRY_COMPARE(_server->requestCount(), size_t(1));
+    QCOMPARE(app->navigator()->routeNames(), QStringList{"splash_screen"});
+
+    app.reset();
+    _server.reset();
+    QTRY_VERIFY(replyArrived(503));
+    _expectNothingLeftOnScreen();
+    // The session stays for the next start.
+    const auto kept = awaitTask(AuthService::getAuthData());
+    QVERIFY(kept.ok() && kept.value->has_value());
+}
+
+void TestHangingBackend::screenLoadNeverAnsweredThenClosed_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QVariant>("argument");
+    QTest::addColumn<QString>("path"); // the request the screen makes as it opens
+    QTest::newRow("invoice list") << "facturations" << QVariant() << "/api/v1/factures";
+    QTest::newRow("invoice detail") << "facturation" << QVariant(QStringLiteral("f1")) << "/api/v1/facture/f1";
+    QTest::newRow("traffic registration") << "register_register" << QVariant() << "/api/v1/invoice/check";
+}
+
+void TestHangingBackend::screenLoadNeverAnsweredThenClosed()
+{
+    QFETCH(QString, route);
+    QFETCH(QVariant, argument);
+    QFETCH(QString, path);
+    _server.reset(); // the fixture brings its own
+    auto fixture = std::make_unique<ScreenFixture>();
+    fixture->server().hang("GET", path.toStdString());
+    auto main = fixture->openMainPage(QStringLiteral("home"));
+    NavigationService::navigate(route, argument);
+    const auto asked = [&fixture, &path] {
+        for (const RecordedRequest &request : fixture->server().requests())
+            if (request.path == path.toStdString())
+                return true;
+        return false;
+    };
+    QTRY_VERIFY(asked());
+
+    // The rest of the window does not wait for it: another screen opens at once.
+    NavigationService::navigate(QStringLiteral("settings"));
+    QTRY_COMPARE(main->innerNavigator()->routeNames().last(), QStringLiteral("settings"));
+
+    main.reset();
+    fixture.reset(); // the screen's request finally gets its 503, with the screen long gone
+    QTRY_VERIFY(replyArrived(503));
+    QCOMPARE(NavigationService::nestedNavigatorKey().currentState(), nullptr);
+    _expectNothingLeftOnScreen();
+}
+
+QTEST_MAIN(TestHangingBackend)
+#include "tst_hanging_backend.moc"
