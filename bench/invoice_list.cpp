@@ -1,27 +1,28 @@
-// The invoice list with 100,000 invoices: from the reply to the first painted table, a scroll from
-// top to bottom counting the rows each frame paints, and the memory the list takes against the size
-// of the reply. Runs offscreen; the timings are wall time on one thread, best of a few runs.
+// The invoice list page with 100,000 invoices served by a loopback backend: from the request to the
+// first painted table, then a scroll from top to bottom a page at a time counting the rows each frame
+// paints and the CPU time of each frame, and the memory the list takes against the size of the reply.
+// Runs offscreen; the time to the first paint is wall time, best of a few runs.
 //
 //   bench_invoice_list [invoice count, default 100000]
 
+#include "backend/auth_data.h"
 #include "backend/backend_client.h"
+#include "backend/unique_instance.h"
 #include "bench_support.h"
-#include "backend/number_text.h"
 #include "components/my_table.h"
-#include "components/text_style.h"
 #include "invoice_fixture.h"
+#include "screens/facturations_interco_page.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyledItemDelegate>
-#include <QVBoxLayout>
 #include <cmath>
+#include <httplib.h>
+#include <thread>
 
 namespace {
-
-constexpr int rowHeight = 46;
 
 // Counts the cells the table paints, and the rows they belong to, around its own delegate.
 class CountingDelegate : public QStyledItemDelegate
@@ -43,100 +44,92 @@ private:
     QAbstractItemDelegate *_inner;
 };
 
-QString orNotAvailable(const std::optional<double> &value)
+// The list's backend: answers every request for the list with the same reply, sent without a copy.
+class LoopbackBackend
 {
-    return value ? formatNumber(*value) : QStringLiteral("N/A");
-}
+public:
+    explicit LoopbackBackend(const QByteArray &reply)
+    {
+        _server.set_keep_alive_timeout(1);
+        _server.Get("/api/v1/factures", [&reply](const httplib::Request &, httplib::Response &response) {
+            // A charset parameter: the type the backend sends, and one the server does not compress.
+            response.set_content_provider(size_t(reply.size()), "application/json; charset=utf-8",
+                                          [&reply](size_t offset, size_t length, httplib::DataSink &sink) {
+                                              return sink.write(reply.constData() + offset, length);
+                                          });
+        });
+        const int port = _server.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        while (!_server.is_running())
+            std::this_thread::yield();
+        BackendClient::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        locator().update(AuthData{QStringLiteral("bench"), QStringLiteral("bench-token")});
+    }
+    ~LoopbackBackend()
+    {
+        _server.stop();
+        _thread.join();
+    }
 
-// One row of the invoice list's table, cell by cell as the list screen shows it.
-MyTableRow invoiceRow(const InvoiceModel &invoice)
-{
-    const TextStyle bold{std::nullopt, QFont::DemiBold, std::nullopt};
-    const bool call = invoice.type == u"call";
-    const std::optional<qint64> count = call ? invoice.nombreCall : invoice.nombreSms;
-    MyTableRow row;
-    row.children = {{invoice.origine, bold},
-                    {invoice.destination, bold},
-                    {invoice.service, bold},
-                    {invoice.mois, bold},
-                    MyTableCell::badge(invoice.type, call ? QColor(0xFF4CAF50) : QColor(0xFFFF9800)),
-                    {count ? QString::number(*count) : QStringLiteral("N/A"), bold},
-                    {orNotAvailable(invoice.tarif), bold},
-                    {orNotAvailable(invoice.montant), bold}};
-    row.onTap = [id = invoice.id] { Q_UNUSED(id); };
-    return row;
-}
+private:
+    httplib::Server _server;
+    std::thread _thread;
+};
 
-// The list's rows, built when they come into view.
-void showInvoices(MyTable &table, QList<InvoiceModel> invoices)
+struct Shown
 {
-    const int count = int(invoices.size());
-    table.setRows(count, [invoices = std::move(invoices)](int i) { return invoiceRow(invoices.at(i)); });
-}
-
-void configure(MyTable &table)
-{
-    MyTableRow header;
-    header.height = 36;
-    header.decoration = QBrush(QColor(0xFFF9F9F9));
-    for (const char *title : {"Origine", "Destination", "service", "Mois", "type", "Nombre", "Tarif", "Montant"})
-        header.children.append({QString::fromLatin1(title), {}});
-    table.setHeaderRow(header);
-    table.setHeaderTextStyle({std::nullopt, QFont::DemiBold, QColor(0xFF7D7D7D)});
-    table.setRowHeight(rowHeight);
-    table.setRowTextStyle({std::nullopt, std::nullopt, QColor(0xDD000000)});
-    table.setColumnWidths({{0, TableColumnWidth::fixed(180)}, {1, TableColumnWidth::fixed(140)}});
-}
+    std::unique_ptr<FacturationsIntercoPage> page;
+    MyTable *table = nullptr;
+    CountingDelegate *counter = nullptr;
+};
 
 // Runs the event loop until the table has painted at least one more cell.
-void waitForPaint(const CountingDelegate &counter)
+bool waitForPaint(const CountingDelegate &counter, int timeoutMs = 60000)
 {
     const qint64 before = counter.cells;
     QElapsedTimer timeout;
     timeout.start();
-    while (counter.cells == before && timeout.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (counter.cells == before && timeout.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return counter.cells != before;
+}
+
+// Opens the page, which asks the backend for the list, and waits for the table's first paint.
+Shown openList()
+{
+    Shown shown;
+    shown.page = std::make_unique<FacturationsIntercoPage>();
+    shown.page->resize(1280, 800);
+    shown.table = shown.page->findChild<MyTable *>(QStringLiteral("invoiceTable"));
+    if (!shown.table)
+        qFatal("the page has no invoice table");
+    shown.counter = new CountingDelegate(shown.table->itemDelegate(), shown.table);
+    shown.table->setItemDelegate(shown.counter);
+    shown.page->show();
+    if (!waitForPaint(*shown.counter))
+        qFatal("the list was never painted");
+    return shown;
 }
 
 struct Run
 {
-    double decodeSeconds = 0;
-    double rowsSeconds = 0;
-    double firstPaintSeconds = 0; // from the reply to the painted table, all included
-    qint64 peakGrowth = 0;        // highest resident memory over the baseline, the reply included
+    double firstPaintSeconds = 0; // page opened (request sent) to the table painted
+    qint64 peakGrowth = 0;        // highest resident memory over the baseline
     qint64 heldGrowth = 0;        // resident memory over the baseline once the table is painted
-    qint64 recordsGrowth = 0;     // the same once the reply is decoded, before the table has rows
+    int rows = 0;
 };
 
-Run showList(const QByteArray &reply)
+Run showList()
 {
-    QWidget window;
-    window.resize(1280, 800);
-    auto *layout = new QVBoxLayout(&window);
-    auto *table = new MyTable(&window);
-    layout->addWidget(table);
-    configure(*table);
-    auto *counter = new CountingDelegate(table->itemDelegate(), table);
-    table->setItemDelegate(counter);
-    window.show();
-    QCoreApplication::processEvents();
-
-    // Before the reply, the screen is already shown (with its spinner): the reply is the only new thing.
     const qint64 baseline = BenchSupport::residentBytes();
-    QByteArray received(reply.constData(), reply.size()); // the reply arrives
     Run run;
     QElapsedTimer timer;
     timer.start();
-    QList<InvoiceModel> invoices = InvoiceModel::listFromJson(HttpReply{200, received, "application/json; charset=utf-8"}.textUtf8());
-    received = QByteArray(); // getFactures returns: the reply is gone
-    run.decodeSeconds = timer.nsecsElapsed() / 1e9;
-    run.recordsGrowth = BenchSupport::residentBytes() - baseline;
-    showInvoices(*table, std::move(invoices));
-    run.rowsSeconds = timer.nsecsElapsed() / 1e9 - run.decodeSeconds;
-    waitForPaint(*counter);
+    const Shown shown = openList();
     run.firstPaintSeconds = timer.nsecsElapsed() / 1e9;
     run.heldGrowth = BenchSupport::residentBytes() - baseline;
     run.peakGrowth = BenchSupport::peakResidentBytes() - baseline;
+    run.rows = shown.table->model()->rowCount();
     return run;
 }
 
@@ -146,41 +139,32 @@ struct Scroll
     int visibleRows = 0;
     int mostRowsInAFrame = 0;
     qint64 rowsPainted = 0;
-    double seconds = 0;
+    double averageFrameMs = 0; // CPU time of this thread
+    double worstFrameMs = 0;
 };
 
 // From the top to the bottom a page at a time, as the Page Down key does.
-Scroll scrollThrough(int count)
+Scroll scrollThrough()
 {
-    QWidget window;
-    window.resize(1280, 800);
-    auto *layout = new QVBoxLayout(&window);
-    auto *table = new MyTable(&window);
-    layout->addWidget(table);
-    configure(*table);
-    QList<InvoiceModel> invoices;
-    for (int i = 0; i < count; ++i)
-        invoices.append(benchInvoice(i));
-    showInvoices(*table, std::move(invoices));
-    auto *counter = new CountingDelegate(table->itemDelegate(), table);
-    table->setItemDelegate(counter);
-    window.show();
-    waitForPaint(*counter);
-
+    const Shown shown = openList();
+    MyTable *table = shown.table;
     Scroll scroll;
-    scroll.visibleRows = int(std::ceil(table->viewport()->height() / double(rowHeight))) + 1;
+    scroll.visibleRows = int(std::ceil(table->viewport()->height() / double(table->defaultHeight()))) + 1;
     QScrollBar *bar = table->verticalScrollBar();
-    QElapsedTimer timer;
-    timer.start();
+    double totalMs = 0;
     while (bar->value() < bar->maximum()) {
-        counter->rows.clear();
+        shown.counter->rows.clear();
+        const double start = BenchSupport::threadCpuSeconds();
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        waitForPaint(*counter);
+        waitForPaint(*shown.counter, 5000);
+        const double frameMs = (BenchSupport::threadCpuSeconds() - start) * 1000;
+        totalMs += frameMs;
+        scroll.worstFrameMs = std::max(scroll.worstFrameMs, frameMs);
         ++scroll.frames;
-        scroll.rowsPainted += counter->rows.size();
-        scroll.mostRowsInAFrame = std::max(scroll.mostRowsInAFrame, int(counter->rows.size()));
+        scroll.rowsPainted += shown.counter->rows.size();
+        scroll.mostRowsInAFrame = std::max(scroll.mostRowsInAFrame, int(shown.counter->rows.size()));
     }
-    scroll.seconds = timer.nsecsElapsed() / 1e9;
+    scroll.averageFrameMs = totalMs / std::max(1, scroll.frames);
     return scroll;
 }
 
@@ -189,44 +173,38 @@ Scroll scrollThrough(int count)
 int main(int argc, char **argv)
 {
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+    // Made in a child process: building it leaves nothing in this one's memory.
     const QByteArray reply = BenchSupport::fromChildProcess([count] { return invoiceListReply(count); });
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    const LoopbackBackend backend(reply);
 
-    // Memory first, while the process has never held the list: later runs reuse freed heap.
-    Run best = showList(reply);
-    for (int i = 0; i < 2; ++i) {
-        const Run again = showList(reply);
-        if (again.firstPaintSeconds < best.firstPaintSeconds) {
-            best.decodeSeconds = again.decodeSeconds;
-            best.rowsSeconds = again.rowsSeconds;
-            best.firstPaintSeconds = again.firstPaintSeconds;
-        }
-    }
-    const Scroll scroll = scrollThrough(count);
+    // Memory on the first run, while the process has never held the list: later runs reuse freed heap.
+    Run best = showList();
+    if (best.rows != count)
+        qFatal("the table shows %d rows, not %d", best.rows, count);
+    for (int i = 0; i < 2; ++i)
+        best.firstPaintSeconds = std::min(best.firstPaintSeconds, showList().firstPaintSeconds);
+    const Scroll scroll = scrollThrough();
 
     using namespace BenchSupport;
-    const QString invoices = QString::number(count) + QStringLiteral(" invoices");
-    figure("3", "reply to first painted table, " + invoices, milliseconds(best.firstPaintSeconds), "<= 1000 ms",
-           best.firstPaintSeconds <= 1.0);
-    figure("3", "  of which decoding (getFactures)", milliseconds(best.decodeSeconds));
-    figure("3", "  of which giving the table its rows", milliseconds(best.rowsSeconds));
-    figure("3", "  painting the first frame", milliseconds(best.firstPaintSeconds - best.decodeSeconds - best.rowsSeconds));
+    figure("3", QStringLiteral("list page: request to first painted table, %1 invoices (loopback)").arg(count),
+           milliseconds(best.firstPaintSeconds), "<= 1000 ms", best.firstPaintSeconds <= 1.0);
     figure("3", "scroll top to bottom: most rows painted in one frame",
-           QStringLiteral("%1 (%2 in view)").arg(scroll.mostRowsInAFrame).arg(scroll.visibleRows),
-           QStringLiteral("<= rows in view"), scroll.mostRowsInAFrame <= scroll.visibleRows);
-    figure("3", "  frames, rows painted, time",
-           QStringLiteral("%1 frames, %2 rows, %3 (%4 ms/frame)")
+           QStringLiteral("%1 (%2 in view)").arg(scroll.mostRowsInAFrame).arg(scroll.visibleRows), "<= rows in view",
+           scroll.mostRowsInAFrame <= scroll.visibleRows);
+    figure("3", "  frames, rows painted, CPU per frame",
+           QStringLiteral("%1, %2, %3 ms average, %4 ms worst")
                .arg(scroll.frames)
                .arg(scroll.rowsPainted)
-               .arg(milliseconds(scroll.seconds))
-               .arg(scroll.seconds * 1000 / std::max(1, scroll.frames), 0, 'f', 2));
+               .arg(scroll.averageFrameMs, 0, 'f', 2)
+               .arg(scroll.worstFrameMs, 0, 'f', 1));
     const double jsonSize = double(reply.size());
-    figure("3", "memory: peak over the screen before the reply (reply included)",
+    figure("3", "memory: peak over the page before the request",
            QStringLiteral("%1 = %2 of the JSON (%3)").arg(megabytes(best.peakGrowth), ratio(best.peakGrowth / jsonSize), megabytes(reply.size())),
-           QStringLiteral("<= 3x"), best.peakGrowth <= 3 * jsonSize);
+           "<= 3x", best.peakGrowth <= 3 * jsonSize);
     figure("3", "memory: held by the painted list", QStringLiteral("%1 = %2 of the JSON").arg(megabytes(best.heldGrowth), ratio(best.heldGrowth / jsonSize)));
-    figure("3", "  of which the records", QStringLiteral("%1 = %2 of the JSON").arg(megabytes(best.recordsGrowth), ratio(best.recordsGrowth / jsonSize)));
     return 0;
 }

@@ -42,3 +42,13 @@ QString formatNumber(double value)
         text.insert(0, 1, '-');
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
+
+QString numberOrNotAvailable(const std::optional<double> &value)
+{
+    return value ? formatNumber(*value) : QStringLiteral("N/A");
+}
+
+QString countOrNotAvailable(const std::optional<qint64> &value)
+{
+    return value ? QString::number(*value) : QStringLiteral("N/A");
+}

@@ -22,7 +22,8 @@ Navigator *navigatorOf(const QWidget *widget)
 
 } // namespace
 
-AppBar::AppBar(const QString &title, QWidget *parent) : QWidget(parent), _back(new QToolButton), _title(new QLabel(title))
+AppBar::AppBar(const QString &title, QWidget *parent, BackArrow backArrow)
+    : QWidget(parent), _back(new QToolButton), _title(new QLabel(title)), _backArrow(backArrow)
 {
     setObjectName(QStringLiteral("appBar"));
     setFixedHeight(barHeight);
@@ -67,7 +68,7 @@ void AppBar::_updateBack()
     // Only the page on top is visible, so while this bar is shown the navigator can go back exactly when
     // a page lies beneath this one.
     if (isVisible())
-        _back->setVisible(_navigator && _navigator->canPop());
+        _back->setVisible(_backArrow == BackArrow::WhenPageBeneath && _navigator && _navigator->canPop());
 }
 
 void AppBar::_onBack()

@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr int spinnerDiameter = 26;
+constexpr int filledSpinnerDiameter = 26;
+constexpr int tonalSpinnerDiameter = 32;
 
 QString rgba(const QColor &color, int alpha)
 {
@@ -14,8 +15,15 @@ QString rgba(const QColor &color, int alpha)
 
 } // namespace
 
-LoadingButton::LoadingButton(const QString &text, QWidget *parent)
-    : QPushButton(text, parent), _label(text), _spinner(new CircularProgressIndicator(Qt::white, spinnerDiameter, this))
+LoadingButton::LoadingButton(const QString &text, QWidget *parent) : LoadingButton(text, Style::Filled, parent)
+{
+}
+
+LoadingButton::LoadingButton(const QString &text, Style style, QWidget *parent)
+    : QPushButton(text, parent)
+    , _label(text)
+    , _spinner(style == Style::Filled ? new CircularProgressIndicator(Qt::white, filledSpinnerDiameter, this)
+                                      : new CircularProgressIndicator(Theme::current().primary, tonalSpinnerDiameter, this))
 {
     const Theme &theme = Theme::current();
     setAccessibleName(text);
@@ -24,13 +32,16 @@ LoadingButton::LoadingButton(const QString &text, QWidget *parent)
     labelFont.setPixelSize(15);
     labelFont.setWeight(QFont::Medium);
     setFont(labelFont);
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 27px;"
+    const QColor fill = style == Style::Filled ? theme.primary : theme.secondaryContainer;
+    const QColor label = style == Style::Filled ? theme.onPrimary : theme.onSecondaryContainer;
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %7px;"
                                  " padding: 0 24px; }"
                                  "QPushButton:hover, QPushButton:focus { background: %3; }"
                                  "QPushButton:pressed { background: %4; }"
                                  "QPushButton:disabled { background: %5; color: %6; }")
-                      .arg(theme.primary.name(), theme.onPrimary.name(), theme.primary.lighter(115).name(),
-                           theme.primary.darker(115).name(), rgba(theme.onSurface, 31), rgba(theme.onSurface, 97)));
+                      .arg(fill.name(), label.name(), fill.lighter(115).name(), fill.darker(115).name(),
+                           rgba(theme.onSurface, 31), rgba(theme.onSurface, 97))
+                      .arg(style == Style::Filled ? 27 : 26));
     _spinner->hide();
 }
 

@@ -3,6 +3,7 @@
 #include "components/outlined_frame.h"
 #include "components/theme.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -31,6 +32,9 @@ MyOutlineTextField::MyOutlineTextField(const QString &initialText, const QString
                                             "lineedit-password-character: 8226; }"));
     if (options.obscureText)
         _lineEdit->setEchoMode(QLineEdit::Password);
+    _hintText = options.hintText;
+    if (!_hintText.isEmpty())
+        _lineEdit->installEventFilter(this);
 
     _frame = new OutlinedFrame(label, _lineEdit, icon, this);
     _frame->setHasContent(!initialText.isEmpty());
@@ -126,4 +130,11 @@ void MyOutlineTextField::_onTextChanged()
 void MyOutlineTextField::_onCursorMoved()
 {
     _value = _valueOfLineEdit();
+}
+
+bool MyOutlineTextField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _lineEdit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        _lineEdit->setPlaceholderText(event->type() == QEvent::FocusIn ? _hintText : QString());
+    return QWidget::eventFilter(watched, event);
 }

@@ -18,6 +18,8 @@ struct MyOutlineTextFieldOptions
     TextInputFormatters inputFormatters;
     // Hidden input: every character is drawn as "•".
     bool obscureText = false;
+    // Shown in the empty field while it has the focus (the label has floated out of its way then).
+    QString hintText;
 };
 
 // A single-line outlined text field with a floating label, a leading icon and its error text under it
@@ -35,6 +37,9 @@ public:
     void setErrorText(const std::optional<QString> &errorText);
     QLineEdit *lineEdit() const { return _lineEdit; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void _onTextEdited();
     void _onTextChanged();
@@ -47,5 +52,6 @@ private:
     QLineEdit *_lineEdit;
     OutlinedFrame *_frame;
     QLabel *_error;
+    QString _hintText;
     TextEditingValue _value; // what the field showed before the edit being handled
 };

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 // Paints data cells from their row descriptions instead of the model's display texts.
@@ -109,6 +110,21 @@ void MyTableBase::setRowTextStyle(const TextStyle &style)
 {
     _rowTextStyle = style;
     viewport()->update();
+}
+
+void MyTableBase::setTrailingSpace(int height)
+{
+    _trailingSpace = height;
+    updateGeometries();
+}
+
+void MyTableBase::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (_trailingSpace > 0) {
+        const int rowsHeight = verticalHeader()->length();
+        verticalScrollBar()->setRange(0, std::max(0, rowsHeight + _trailingSpace - viewport()->height()));
+    }
 }
 
 MyTableRowStyle MyTableBase::rowStyle(const TextStyle &textStyle) const

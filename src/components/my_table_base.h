@@ -34,6 +34,9 @@ public:
     void setColumnWidths(QMap<int, TableColumnWidth> widths, TableColumnWidth defaultWidth = TableColumnWidth::flex());
     void setBorder(const TableBorder &border);
     void setRowTextStyle(const TextStyle &style);
+    // Blank room the rows can scroll up by after the last one, so that buttons floating over the
+    // table's bottom never hide it.
+    void setTrailingSpace(int height);
 
 protected:
     MyTableModel *tableModel() const { return _model; }
@@ -41,6 +44,7 @@ protected:
     // Whether a header row sits above the data rows (it then carries the table's top line).
     virtual bool hasHeaderRow() const { return false; }
 
+    void updateGeometries() override;
     bool viewportEvent(QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -65,6 +69,7 @@ private:
     TableColumnWidth _defaultColumnWidth;
     TableBorder _border;
     TextStyle _rowTextStyle;
+    int _trailingSpace = 0;
     int _hoveredRow = -1;
     int _pressedRow = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <cmath>
 
 namespace {
 
@@ -27,8 +28,10 @@ QFont StatusTextWidget::badgeFont(QFont base)
 
 QSize StatusTextWidget::badgeSize(const QString &text, const QFont &base)
 {
-    const QFontMetrics metrics(badgeFont(base));
-    return {metrics.horizontalAdvance(text) + 2 * horizontalPadding, metrics.height() + 2 * verticalPadding};
+    // Whole pixels, rounded up, so that the text is never cut where it fits.
+    const QFontMetricsF metrics(badgeFont(base));
+    return {int(std::ceil(metrics.horizontalAdvance(text))) + 2 * horizontalPadding,
+            int(std::ceil(metrics.height())) + 2 * verticalPadding};
 }
 
 void StatusTextWidget::paintBadge(QPainter *painter, const QRect &area, Qt::Alignment alignment, const QString &text,
@@ -48,8 +51,9 @@ void StatusTextWidget::paintBadge(QPainter *painter, const QRect &area, Qt::Alig
     painter->setFont(badgeFont(base));
     painter->setPen(color);
     const QRect textArea = pill.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
-    painter->drawText(textArea, Qt::AlignCenter,
-                      painter->fontMetrics().elidedText(text, Qt::ElideRight, textArea.width()));
+    const bool fits = pill.width() >= badgeSize(text, base).width();
+    painter->drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine,
+                      fits ? text : painter->fontMetrics().elidedText(text, Qt::ElideRight, textArea.width()));
     painter->restore();
 }
 

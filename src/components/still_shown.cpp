@@ -2,7 +2,7 @@
 
 #include "shell/navigator.h"
 
-bool isStillShown(const QPointer<QWidget> &page)
+bool isStillShown(const QWidget *page)
 {
     if (!page)
         return false;

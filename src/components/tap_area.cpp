@@ -11,6 +11,9 @@ TapArea::TapArea(BoxDecoration decoration, QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    // Children inherit the background role and derive their text colour from it: page text, not the
+    // button-text colour. The box paints its own background anyway.
+    setBackgroundRole(QPalette::Window);
 }
 
 void TapArea::paintEvent(QPaintEvent *)

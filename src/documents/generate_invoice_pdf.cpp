@@ -8,7 +8,6 @@
 #include "documents/pdf_error.h"
 #include "documents/pdf_flex.h"
 #include "documents/pdf_image.h"
-#include "documents/pdf_image_data.h"
 #include "documents/pdf_page_flow.h"
 #include "documents/pdf_table.h"
 #include "platform/clock.h"
@@ -38,26 +37,12 @@ constexpr PdfTextStyle totalAmount{10, PdfFontWeight::Bold, cellText};
 constexpr double cellPadding = 4;
 constexpr double cellMinHeight = 26;
 
-QString orNotAvailable(const std::optional<double> &value)
+QByteArray readLogo()
 {
-    return value ? formatNumber(*value) : QStringLiteral("N/A");
-}
-
-QString orNotAvailable(const std::optional<qint64> &value)
-{
-    return value ? QString::number(*value) : QStringLiteral("N/A");
-}
-
-// Read and decoded on first use, then shared by every document of the process.
-const PdfImageData &logo()
-{
-    static const PdfImageData decoded = [] {
-        QFile file(QString::fromLatin1(logoResource));
-        if (!file.open(QIODevice::ReadOnly))
-            throw AssetError(QStringLiteral("Logo not readable: %1").arg(QString::fromLatin1(logoResource)));
-        return PdfImageData::fromPng(file.readAll());
-    }();
-    return decoded;
+    QFile file(QString::fromLatin1(logoResource));
+    if (!file.open(QIODevice::ReadOnly))
+        throw AssetError(QStringLiteral("Logo not readable: %1").arg(QString::fromLatin1(logoResource)));
+    return file.readAll();
 }
 
 PdfBoxStyle cellStyle(PdfColor background, Qt::Alignment alignment)
@@ -91,7 +76,8 @@ GenerateInvoicePdf::GenerateInvoicePdf(PdfDocument &document, const InvoiceModel
 PdfDocument GenerateInvoicePdf::generate(const InvoiceModel &invoice)
 {
     PdfDocument document;
-    const GenerateInvoicePdf view(document, invoice, document.addImage(logo()), Clock::now());
+    HPDF_Image logo = document.loadPng(readLogo());
+    const GenerateInvoicePdf view(document, invoice, logo, Clock::now());
     PdfPageFlow(document, QMarginsF(16, 24, 16, 24)).addPages(view._content());
     return document;
 }
@@ -186,14 +172,14 @@ PdfElementPtr GenerateInvoicePdf::_trafficTable() const
     QStringList values = {invoice.origine, invoice.destination, invoice.service, invoice.mois};
     if (call) {
         titles << QStringLiteral("Nombre Appel") << QStringLiteral("Volume Minutes");
-        values << orNotAvailable(invoice.nombreCall) << orNotAvailable(invoice.volume);
+        values << countOrNotAvailable(invoice.nombreCall) << numberOrNotAvailable(invoice.volume);
     } else {
         titles << QStringLiteral("Nombre SMS");
-        values << orNotAvailable(invoice.nombreSms);
+        values << countOrNotAvailable(invoice.nombreSms);
     }
     titles << QStringLiteral("Tarif/") + (call ? QStringLiteral("Minutes") : QStringLiteral("SMS"))
            << QStringLiteral("Devise") << QStringLiteral("Monant dû");
-    values << orNotAvailable(invoice.tarif) << invoice.devise << orNotAvailable(invoice.montant);
+    values << numberOrNotAvailable(invoice.tarif) << invoice.devise << numberOrNotAvailable(invoice.montant);
 
     std::vector<PdfTableColumn> columns = {PdfTableColumn::fixed(100), PdfTableColumn::fixed(60)};
     columns.resize(size_t(titles.size()), PdfTableColumn::content());
@@ -219,6 +205,6 @@ PdfElementPtr GenerateInvoicePdf::_totalRow() const
     row->add(std::make_unique<PdfBox>(_text(QStringLiteral("TOTAL EN FAVEUR DE VANTELCO"), totalLabel),
                                       cellStyle(cellBand, Qt::AlignRight)),
              1)
-        .add(std::make_unique<PdfBox>(_text(orNotAvailable(_invoice.montant), totalAmount), amountStyle));
+        .add(std::make_unique<PdfBox>(_text(numberOrNotAvailable(_invoice.montant), totalAmount), amountStyle));
     return row;
 }

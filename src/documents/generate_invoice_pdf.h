@@ -12,8 +12,8 @@
 class GenerateInvoicePdf
 {
 public:
-    // The invoice's document, not yet serialized (PdfDocument::save gives the file's bytes). The logo
-    // is decoded once per process; throws AssetError when it cannot be read or decoded.
+    // The invoice's document, not yet serialized (PdfDocument::save gives the file's bytes). Decodes
+    // the logo afresh; throws AssetError when it cannot be read or decoded.
     static PdfDocument generate(const InvoiceModel &invoice);
 
     // The header block: logo, reference lines, place and date, payment and recipient boxes, title.

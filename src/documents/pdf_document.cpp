@@ -1,11 +1,8 @@
 #include "documents/pdf_document.h"
 
 #include "documents/pdf_error.h"
-#include "documents/pdf_image_data.h"
 
 #include <QFileInfo>
-#include <QSize>
-#include <hpdf_doc.h>
 #include <map>
 
 namespace {
@@ -19,33 +16,6 @@ constexpr const char *unicodeFontFiles[] = {
 int index(PdfFontWeight weight)
 {
     return weight == PdfFontWeight::Bold ? 1 : 0;
-}
-
-HPDF_STATUS writeFlateFilter(HPDF_Dict, HPDF_Stream stream)
-{
-    return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
-}
-
-// An image XObject holding already deflated samples. The writer's public calls take raw samples and
-// compress them again in every document; this builds the object as they do, with the stream left
-// unfiltered by the writer and the filter named in the dictionary instead.
-HPDF_Image flateImage(HPDF_Doc doc, const QByteArray &deflated, QSize size, const char *colorSpace)
-{
-    HPDF_Dict image = HPDF_DictStream_New(doc->mmgr, doc->xref);
-    if (!image)
-        return nullptr;
-    image->header.obj_class |= HPDF_OSUBCLASS_XOBJECT;
-    image->filter = HPDF_STREAM_FILTER_NONE;
-    image->write_fn = &writeFlateFilter;
-    HPDF_STATUS status = HPDF_Dict_AddName(image, "Type", "XObject");
-    status += HPDF_Dict_AddName(image, "Subtype", "Image");
-    status += HPDF_Dict_AddNumber(image, "Width", size.width());
-    status += HPDF_Dict_AddNumber(image, "Height", size.height());
-    status += HPDF_Dict_AddName(image, "ColorSpace", colorSpace);
-    status += HPDF_Dict_AddNumber(image, "BitsPerComponent", 8);
-    status += HPDF_Stream_Write(image->stream, reinterpret_cast<const HPDF_BYTE *>(deflated.constData()),
-                                HPDF_UINT(deflated.size()));
-    return status == HPDF_OK ? image : nullptr;
 }
 
 } // namespace
@@ -152,15 +122,15 @@ HPDF_Font PdfDocument::unicodeFont(PdfFontWeight weight)
     return font;
 }
 
-HPDF_Image PdfDocument::addImage(const PdfImageData &image)
+HPDF_Image PdfDocument::loadPng(const QByteArray &bytes)
 {
-    HPDF_Image color = checked(flateImage(_state->doc, image.color(), image.size(), "DeviceRGB"), "image");
-    if (!image.alpha().isEmpty()) {
-        HPDF_Image alpha = checked(flateImage(_state->doc, image.alpha(), image.size(), "DeviceGray"), "image mask");
-        HPDF_Image_AddSMask(color, alpha);
-        check("HPDF_Image_AddSMask");
+    try {
+        return checked(HPDF_LoadPngImageFromMem(_state->doc, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()),
+                                                HPDF_UINT(bytes.size())),
+                       "HPDF_LoadPngImageFromMem");
+    } catch (const PdfError &error) {
+        throw AssetError(QStringLiteral("PNG image not decoded: %1").arg(QString::fromUtf8(error.what())));
     }
-    return color;
 }
 
 HPDF_ExtGState PdfDocument::fillAlpha(double alpha)

@@ -4,8 +4,6 @@
 #include <hpdf.h>
 #include <memory>
 
-class PdfImageData;
-
 enum class PdfFontWeight { Regular, Bold };
 
 // One PDF document being written, over libharu. The writer reports errors to a handler that only
@@ -35,8 +33,8 @@ public:
     HPDF_Font standardFont(PdfFontWeight weight);
     // DejaVu Sans (or its bold face), embedded with the glyphs used, for text WinAnsi cannot encode.
     HPDF_Font unicodeFont(PdfFontWeight weight);
-    // An image, with its opacity as a soft mask, stored as it was compressed once for every document.
-    HPDF_Image addImage(const PdfImageData &image);
+    // Decodes a PNG image into the document; throws AssetError when it cannot.
+    HPDF_Image loadPng(const QByteArray &bytes);
     // The graphics state that paints fills at `alpha` opacity.
     HPDF_ExtGState fillAlpha(double alpha);
 

@@ -1,7 +1,11 @@
 #include "shell/nested_route_generator.h"
 
+#include "screens/facturation_interco_page.h"
+#include "screens/facturation_page.h"
+#include "screens/facturations_interco_page.h"
+#include "screens/home_page.h"
 #include "screens/setting_page.h"
-#include "shell/placeholder_page.h"
+#include "screens/upload_facturation_adress.h"
 
 #include <stdexcept>
 
@@ -20,18 +24,18 @@ void require(const QString &name, const QVariant &arguments, QMetaType type)
 QWidget *NestedRouteGenerator::generate(const QString &name, const QVariant &arguments)
 {
     if (name == QLatin1String("home"))
-        return new PlaceholderPage(QStringLiteral("Tallyvane"));
+        return new HomePage;
     if (name == QLatin1String("register_register"))
-        return new PlaceholderPage(QStringLiteral("Facturation"));
+        return new FacturationIntercoPage;
     if (name == QLatin1String("facturation")) {
         require(name, arguments, QMetaType::fromType<QString>());
-        return new PlaceholderPage(QStringLiteral("Facture"));
+        return new FacturationPage(arguments.toString());
     }
     if (name == QLatin1String("facturations"))
-        return new PlaceholderPage(QStringLiteral("Listes des factures"));
+        return new FacturationsIntercoPage;
     if (name == QLatin1String("facturation_adress")) {
         require(name, arguments, QMetaType::fromType<bool>());
-        return new PlaceholderPage(QStringLiteral("Adresse de facturation"));
+        return new UploadFacturationAdress(arguments.toBool());
     }
     if (name == QLatin1String("settings"))
         return new SettingPage;

@@ -130,7 +130,7 @@ void TestMessageBar::stillShown()
     QTRY_VERIFY(!b);
     QVERIFY(!isStillShown(b));
     QLabel standalone;
-    QVERIFY(isStillShown(QPointer<QWidget>(&standalone)));
+    QVERIFY(isStillShown(&standalone));
 
     // A page inside an inner navigator whose own page was popped from the outer one is gone too.
     NavigatorKey outerKey;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -289,8 +290,8 @@ void TestTables::badgeSizeAndTint()
 {
     StatusTextWidget badge("sms", QColor(0xFF2196F3));
     badge.setFont(QFont("DejaVu Sans"));
-    const QFontMetrics metrics(StatusTextWidget::badgeFont(badge.font()));
-    QCOMPARE(badge.sizeHint(), QSize(metrics.horizontalAdvance("sms") + 20, metrics.height() + 6));
+    const QFontMetricsF metrics(StatusTextWidget::badgeFont(badge.font()));
+    QCOMPARE(badge.sizeHint(), QSize(int(std::ceil(metrics.horizontalAdvance("sms"))) + 20, int(std::ceil(metrics.height())) + 6));
     QCOMPARE(StatusTextWidget::badgeFont(badge.font()).pixelSize(), 12);
     QCOMPARE(StatusTextWidget::badgeFont(badge.font()).weight(), QFont::DemiBold);
     QCOMPARE(badge.accessibleName(), QStringLiteral("sms"));

@@ -73,17 +73,6 @@ QList<PdfReader::Word> PdfReader::words() const
     return words;
 }
 
-QList<QImage> PdfReader::images() const
-{
-    const QString folder = _dir.filePath(QStringLiteral("images"));
-    QDir().mkpath(folder);
-    _run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), _path, folder + QStringLiteral("/image")});
-    QList<QImage> images;
-    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name))
-        images.append(QImage(folder + u'/' + name));
-    return images;
-}
-
 void PdfReader::saveRendering(const QString &name) const
 {
     const QString dir = qEnvironmentVariable("TALLYVANE_SCREENSHOT_DIR");

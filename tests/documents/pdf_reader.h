@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -30,8 +29,6 @@ public:
     int pageCount() const;
     // pdftotext -bbox: every word with its box
     QList<Word> words() const;
-    // pdfimages -png: every image as stored, a soft mask as an image of its own after its image
-    QList<QImage> images() const;
     // Renders page 1 as PNG into TALLYVANE_SCREENSHOT_DIR when it is set.
     void saveRendering(const QString &name) const;
 

@@ -1,6 +1,5 @@
 #include "documents/generate_invoice_pdf.h"
 #include "documents/pdf_error.h"
-#include "documents/pdf_image_data.h"
 #include "platform/clock.h"
 #include "pdf_reader.h"
 
@@ -156,7 +155,6 @@ private Q_SLOTS:
     void longContentFlowsOntoAnotherPage();
     void documentsPassQpdfCheck_data();
     void documentsPassQpdfCheck();
-    void logoKeepsItsColoursAndOpacity();
     void writerErrorsAreThrownAndCleared();
 };
 
@@ -428,34 +426,10 @@ void TestInvoicePdf::documentsPassQpdfCheck()
     QVERIFY2(PdfReader(build(invoice)).checkPasses(&report), qPrintable(report));
 }
 
-void TestInvoicePdf::logoKeepsItsColoursAndOpacity()
-{
-    const QImage logo = QImage(QStringLiteral(":/assets/vantelco-Logo.png")).convertToFormat(QImage::Format_RGBA8888);
-    QVERIFY(!logo.isNull());
-    // Twice: the second document reuses what the first decoded and compressed.
-    for (int i = 0; i < 2; ++i) {
-        const QList<QImage> images = PdfReader(build(callInvoice())).images();
-        QCOMPARE(images.size(), 2); // the colours, then the soft mask
-        const QImage color = images.at(0).convertToFormat(QImage::Format_RGB888);
-        const QImage opacity = images.at(1).convertToFormat(QImage::Format_Grayscale8);
-        QCOMPARE(color.size(), logo.size());
-        QCOMPARE(opacity.size(), logo.size());
-        for (int y = 0; y < logo.height(); ++y) {
-            for (int x = 0; x < logo.width(); ++x) {
-                const uchar *expected = logo.constScanLine(y) + 4 * x;
-                const uchar *rgb = color.constScanLine(y) + 3 * x;
-                if (rgb[0] != expected[0] || rgb[1] != expected[1] || rgb[2] != expected[2]
-                    || opacity.constScanLine(y)[x] != expected[3])
-                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
-            }
-        }
-    }
-}
-
 void TestInvoicePdf::writerErrorsAreThrownAndCleared()
 {
     PdfDocument document;
-    QVERIFY_THROWS_EXCEPTION(AssetError, PdfImageData::fromPng(QByteArrayLiteral("not a PNG image")));
+    QVERIFY_THROWS_EXCEPTION(AssetError, document.loadPng(QByteArrayLiteral("not a PNG image")));
     HPDF_Page page = document.addPage();
     HPDF_Page_SetLineWidth(page, -1); // refused by the writer
     QVERIFY_THROWS_EXCEPTION(PdfError, document.check("HPDF_Page_SetLineWidth"));

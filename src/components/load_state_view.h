@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStackedWidget>
+#include <exception>
+#include <functional>
+
+class ErrorScreenBase;
+
+// The area of a screen whose content comes from a load: a centred spinner while it runs, the error view
+// the failure calls for, or the content. The content widget is made once and kept, so that what the user
+// typed in it survives later loads.
+class LoadStateView : public QStackedWidget
+{
+    Q_OBJECT
+public:
+    explicit LoadStateView(QWidget *content, QWidget *parent = nullptr);
+
+    void showLoading();
+    // NotFoundScreen, WrongThingScreen or NetworkErrorScreen (whose retry runs `onRetry`), by the error.
+    void showError(std::exception_ptr error, std::function<void()> onRetry);
+    void showContent();
+
+    ErrorScreenBase *errorView() const { return _error; }
+
+private:
+    void _dropErrorView();
+
+    QWidget *_spinner;
+    QWidget *_content;
+    ErrorScreenBase *_error = nullptr;
+};

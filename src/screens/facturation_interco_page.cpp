@@ -1,0 +1,117 @@
+#include "screens/facturation_interco_page.h"
+
+#include "backend/api.h"
+#include "components/after_first_frame.h"
+#include "components/custom_dropdown_menu.h"
+#include "components/document_picker.h"
+#include "components/form_field_error_widget.h"
+#include "components/form_validator_bloc.h"
+#include "components/loading_button.h"
+#include "components/message_bar.h"
+#include "components/still_shown.h"
+#include "platform/log.h"
+#include "shell/navigation_service.h"
+
+namespace {
+
+const QString fileKey = QStringLiteral("file");
+const QString dbKey = QStringLiteral("db");
+
+} // namespace
+
+FormValidatorBloc *FacturationIntercoPage::registerBloc(QObject *parent)
+{
+    return new FormValidatorBloc({{fileKey, ValidatorField(FormValue(), QStringLiteral("Veuillez charger un fichier excel"))},
+                                  {dbKey, ValidatorField(QString(), QStringLiteral("Veuillez selectionner un noeud"))}},
+                                 parent);
+}
+
+FacturationIntercoPage::FacturationIntercoPage(QWidget *parent)
+    : FormScreen(QStringLiteral("Facturation"), parent)
+    , _bloc(registerBloc(this))
+    , _kinds(new CustomDropdownMenu({QStringLiteral("voix"), QStringLiteral("sms")},
+                                    [this](const QString &kind) { _onDbChange(kind); }, column()))
+    , _kindError(new FormFieldErrorWidget(QString(), column()))
+    , _picker(new DocumentPicker(column()))
+    , _fileError(new FormFieldErrorWidget(QString(), column()))
+{
+    setObjectName(QStringLiteral("facturationIntercoPage"));
+    _kinds->setObjectName(QStringLiteral("kindDropdown"));
+    addGap(30);
+    addThirdWide(_kinds);
+    addThirdWide(_kindError);
+    addGap(30);
+    addThirdWide(_picker);
+    addThirdWide(_fileError);
+    addGap(20);
+    _submit = addSubmitButton(QStringLiteral("Telecharger"));
+    connect(_picker, &DocumentPicker::fileChanged, this, &FacturationIntercoPage::_onChange);
+    connect(_submit, &LoadingButton::clicked, this, [this] { _onSubmit(); });
+    setForm(_bloc, [this](const FormValidatorData &data) { _apply(data); });
+    afterFirstFrame(this, [this] { fetchFacturationAdress(); });
+}
+
+QCoro::Task<> FacturationIntercoPage::fetchFacturationAdress()
+{
+    QPointer<FacturationIntercoPage> self(this);
+    std::optional<QString> addresses;
+    try {
+        addresses = co_await Api::checkFacturationAdress();
+    } catch (const std::exception &error) {
+        // Not reported: the form stays usable and the registration itself will tell what is wrong.
+        qCDebug(logError) << "billing-address check:" << error.what();
+        co_return;
+    }
+    if (addresses || !isStillShown(self))
+        co_return;
+    if (Navigator *navigator = NavigationService::nestedNavigatorKey().currentState())
+        navigator->pushNamed(QStringLiteral("facturation_adress"), true);
+}
+
+void FacturationIntercoPage::_onDbChange(const QString &kind)
+{
+    _bloc->changeValue(dbKey, kind);
+}
+
+void FacturationIntercoPage::_onChange(const std::optional<QString> &path)
+{
+    _bloc->changeValue(fileKey, path ? FormValue(Zfile{*path}) : FormValue());
+}
+
+void FacturationIntercoPage::_apply(const FormValidatorData &data)
+{
+    const auto showError = [&data](FormFieldErrorWidget *line, const QString &key) {
+        const std::optional<QString> error = data.fields.value(key).error();
+        line->setText(error.value_or(QString()));
+        line->setVisible(error.has_value());
+    };
+    showError(_kindError, dbKey);
+    showError(_fileError, fileKey);
+    _submit->setEnabled(data.isValid);
+    _submit->setLoading(data.isLoading);
+}
+
+QCoro::Task<> FacturationIntercoPage::_onSubmit()
+{
+    if (_bloc->data().isLoading || !_bloc->validate())
+        co_return;
+    _bloc->setLoadingStatus(true);
+    QPointer<FacturationIntercoPage> self(this);
+    try {
+        co_await Api::registerCall(_bloc->getFormValues());
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self) {
+            self->_bloc->setLoadingStatus(false);
+            self->reportFailure(error);
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    _bloc->setLoadingStatus(false);
+    if (!isStillShown(self))
+        co_return;
+    showMessageBar(this, QStringLiteral("Votre fichier a bien été charger"));
+    NavigationService::navigate(QStringLiteral("facturations"));
+}

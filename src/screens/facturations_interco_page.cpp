@@ -1,0 +1,296 @@
+#include "screens/facturations_interco_page.h"
+
+#include "backend/api.h"
+#include "components/app_bar.h"
+#include "components/date_input_formatter.h"
+#include "components/error_screens.h"
+#include "components/extended_floating_button.h"
+#include "components/form_validator_bloc.h"
+#include "components/load_state_view.h"
+#include "components/loading_dialog.h"
+#include "components/message_bar.h"
+#include "components/my_outline_text_field.h"
+#include "components/my_table.h"
+#include "components/still_shown.h"
+#include "components/theme.h"
+#include "documents/generate_invoice_pdf.h"
+#include "documents/generate_pdf.h"
+#include "documents/invoice_file_name.h"
+#include "platform/icons.h"
+#include "platform/log.h"
+#include "platform/material_icons.h"
+#include "screens/invoice_data_row.h"
+#include "shell/navigation_service.h"
+
+#include <QCoroTimer>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString typeKey = QStringLiteral("type");
+const QString dateKey = QStringLiteral("date");
+
+constexpr int sidePadding = 16;
+constexpr int floatingButtonsRoom = 80;
+
+QString textOf(const FormValues &values, const QString &key)
+{
+    const FormValue value = values.value(key);
+    const QString *text = std::get_if<QString>(&value);
+    return text ? *text : QString();
+}
+
+} // namespace
+
+FacturationsIntercoPage::FacturationsIntercoPage(QWidget *parent) : QWidget(parent), _bloc(getSearchBloc(this))
+{
+    setObjectName(QStringLiteral("facturationsIntercoPage"));
+    setAutoFillBackground(true);
+    _view = new LoadStateView(_buildContent(), this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_view);
+    _load(query.toMap());
+}
+
+FacturationsIntercoPage::~FacturationsIntercoPage()
+{
+    _bloc->dispose();
+}
+
+FormValidatorBloc *FacturationsIntercoPage::getSearchBloc(QObject *parent)
+{
+    // Neither field is required nor checked: a search sends whatever was typed.
+    return new FormValidatorBloc({{typeKey, ValidatorField(QString())}, {dateKey, ValidatorField(QString())}}, parent);
+}
+
+QWidget *FacturationsIntercoPage::_buildContent()
+{
+    _content = new QWidget;
+    _content->setObjectName(QStringLiteral("invoiceListContent"));
+    _content->installEventFilter(this);
+
+    _emptyState = new EmptyStateScreen;
+    _buildTable();
+    _listArea = new QStackedWidget;
+    _listArea->addWidget(_emptyState);
+    _listArea->addWidget(_table);
+
+    auto *layout = new QVBoxLayout(_content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new AppBar(QStringLiteral("Listes des factures"), _content, AppBar::BackArrow::Never));
+    layout->addWidget(_buildSearchRow());
+    auto *list = new QHBoxLayout;
+    list->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    list->addWidget(_listArea);
+    layout->addLayout(list, 1);
+
+    const Theme &theme = Theme::current();
+    _uploadButton = new ExtendedFloatingButton(MaterialIcons::gMobiledata, QStringLiteral("Upload un fichier"),
+                                               theme.primaryContainer, theme.onPrimaryContainer, _content);
+    _uploadButton->setObjectName(QStringLiteral("uploadButton"));
+    connect(_uploadButton, &QPushButton::clicked, this, &FacturationsIntercoPage::_goToRegister);
+    _downloadButton = new ExtendedFloatingButton(MaterialIcons::download, QStringLiteral("Telecharger les factures"),
+                                                 QColor(0xFF40C4FF), QColor(0xFF00344A), _content);
+    _downloadButton->setObjectName(QStringLiteral("downloadButton"));
+    connect(_downloadButton, &QPushButton::clicked, this, [this] { _down(_invoices); });
+    return _content;
+}
+
+QWidget *FacturationsIntercoPage::_buildSearchRow()
+{
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("searchRow"));
+    _typeField = new MyOutlineTextField(QString(), QStringLiteral("Type de facture"),
+                                        [this](const QString &text) { _onChange(typeKey, text); }, MaterialIcons::voicemail);
+    _typeField->setObjectName(QStringLiteral("typeField"));
+    _typeField->setFixedWidth(250);
+    MyOutlineTextFieldOptions dateOptions;
+    dateOptions.inputFormatters = {DateInputFormatter()};
+    dateOptions.hintText = DateInputFormatter::emptyMask.toString();
+    _dateField = new MyOutlineTextField(QString(), QStringLiteral("Date de Debut"),
+                                        [this](const QString &text) { _onChange(dateKey, text); },
+                                        MaterialIcons::calendarToday, dateOptions);
+    _dateField->setObjectName(QStringLiteral("dateField"));
+    _dateField->setFixedWidth(200);
+    // Enter in either field searches, as the button would.
+    connect(_typeField->lineEdit(), &QLineEdit::returnPressed, this, &FacturationsIntercoPage::_onSearch);
+    connect(_dateField->lineEdit(), &QLineEdit::returnPressed, this, &FacturationsIntercoPage::_onSearch);
+
+    const Theme &theme = Theme::current();
+    auto *search = new QPushButton(QStringLiteral("rechercher"));
+    search->setObjectName(QStringLiteral("searchButton"));
+    search->setAccessibleName(search->text());
+    search->setCursor(Qt::PointingHandCursor);
+    search->setFixedSize(200, 40);
+    search->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 20px;"
+                                         " font-weight: 500; }"
+                                         "QPushButton:hover, QPushButton:focus { background: %3; }"
+                                         "QPushButton:pressed { background: %4; }")
+                              .arg(theme.secondaryContainer.name(), theme.onSecondaryContainer.name(),
+                                   theme.secondaryContainer.darker(106).name(), theme.secondaryContainer.darker(112).name()));
+    connect(search, &QPushButton::clicked, this, &FacturationsIntercoPage::_onSearch);
+
+    auto *reload = new QToolButton;
+    reload->setObjectName(QStringLiteral("reloadButton"));
+    reload->setToolTip(QStringLiteral("Actualiser"));
+    reload->setAccessibleName(reload->toolTip());
+    reload->setIcon(Icons::icon(MaterialIcons::refresh, theme.onSurfaceVariant, 24));
+    reload->setIconSize(QSize(24, 24));
+    reload->setAutoRaise(true);
+    reload->setFixedSize(40, 40);
+    reload->setCursor(Qt::PointingHandCursor);
+    connect(reload, &QToolButton::clicked, this, &FacturationsIntercoPage::_onReload);
+
+    // The search fields never show an error line, so everything lines up on the fields' middle.
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(sidePadding, 8, sidePadding, 8);
+    layout->setSpacing(12);
+    layout->addWidget(_typeField, 0, Qt::AlignVCenter);
+    layout->addWidget(_dateField, 0, Qt::AlignVCenter);
+    layout->addWidget(search, 0, Qt::AlignVCenter);
+    layout->addSpacing(20 - layout->spacing());
+    layout->addWidget(reload, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    return row;
+}
+
+void FacturationsIntercoPage::_buildTable()
+{
+    _table = new MyTable;
+    _table->setObjectName(QStringLiteral("invoiceTable"));
+    _table->setAccessibleName(QStringLiteral("Listes des factures"));
+    MyTableRow header;
+    header.height = 36;
+    header.decoration = QBrush(QColor(0xFFF9F9F9));
+    for (const char *title : {"Origine", "Destination", "service", "Mois", "type", "Nombre", "Tarif", "Montant"})
+        header.children.append(MyTableCell{QString::fromUtf8(title)});
+    _table->setHeaderRow(header);
+    _table->setHeaderTextStyle(TextStyle{.weight = QFont::DemiBold, .color = QColor(0xFF7D7D7D)});
+    _table->setRowTextStyle(TextStyle{.color = QColor::fromRgba(0xDD000000)});
+    _table->setRowHeight(46);
+    _table->setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    _table->setColumnWidths({{0, TableColumnWidth::fixed(180)}, {1, TableColumnWidth::fixed(140)}},
+                            TableColumnWidth::flex());
+    _table->setTrailingSpace(floatingButtonsRoom);
+}
+
+bool FacturationsIntercoPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _content && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        _placeButtons();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FacturationsIntercoPage::_placeButtons()
+{
+    placeFloatingButtons(_content, {_uploadButton, _downloadButton});
+}
+
+QCoro::Task<void> FacturationsIntercoPage::_load(QueryMap criteria)
+{
+    QPointer<FacturationsIntercoPage> self(this);
+    const int generation = ++_loadGeneration;
+    _view->showLoading();
+    try {
+        QList<InvoiceModel> invoices = co_await Api::getFactures(std::move(criteria));
+        if (self && generation == _loadGeneration)
+            _showInvoices(std::move(invoices));
+    } catch (...) {
+        if (self && generation == _loadGeneration)
+            _view->showError(std::current_exception(), [this] { _onReload(); });
+    }
+}
+
+void FacturationsIntercoPage::_showInvoices(QList<InvoiceModel> invoices)
+{
+    _invoices = std::move(invoices);
+    QList<MyTableRow> rows;
+    rows.reserve(_invoices.size());
+    for (const InvoiceModel &invoice : std::as_const(_invoices))
+        rows.append(InvoiceDataRow(invoice, [this, id = invoice.id] { _showElement(id); }));
+    _table->setRows(std::move(rows));
+    _listArea->setCurrentWidget(_invoices.isEmpty() ? _emptyState : static_cast<QWidget *>(_table));
+    _downloadButton->setVisible(!_invoices.isEmpty());
+    _view->showContent();
+    _placeButtons();
+}
+
+void FacturationsIntercoPage::_onChange(const QString &key, const QString &text)
+{
+    _bloc->changeValue(key, text);
+}
+
+void FacturationsIntercoPage::_onSearch()
+{
+    if (_bloc->data().isLoading)
+        return;
+    _bloc->validate();
+    _bloc->setLoadingStatus(true);
+    // Exactly what was typed, untouched fields as empty texts, a date as its mask shows it.
+    const FormValues values = _bloc->getFormValues();
+    _load({{typeKey, textOf(values, typeKey)}, {dateKey, textOf(values, dateKey)}});
+    // The page's own spinner shows the running load.
+    _bloc->setLoadingStatus(false);
+}
+
+void FacturationsIntercoPage::_onReload()
+{
+    _load(query.toMap());
+}
+
+void FacturationsIntercoPage::_showElement(const QString &id)
+{
+    NavigationService::navigate(QStringLiteral("facturation"), id);
+}
+
+void FacturationsIntercoPage::_goToRegister()
+{
+    NavigationService::navigate(QStringLiteral("register_register"));
+}
+
+QCoro::Task<void> FacturationsIntercoPage::_down(QList<InvoiceModel> invoices)
+{
+    QPointer<QWidget> self(this);
+    const std::shared_ptr<LoadingDialogController> dialog = showLoadingDialog(this);
+    std::optional<QString> message;
+    try {
+        // Every document is built before anything is saved: a failure saves none of them.
+        QList<QByteArray> documents;
+        QStringList names;
+        bool built = true;
+        for (const InvoiceModel &invoice : std::as_const(invoices)) {
+            try {
+                documents.append(GenerateInvoicePdf::generate(invoice).save());
+                names.append(invoiceFileName(invoice).chopped(4)); // the saving appends ".pdf" again
+            } catch (const std::exception &error) {
+                qCWarning(logError) << "invoice document not built:" << error.what();
+                built = false;
+                break;
+            }
+            // A turn of the event loop between documents keeps the window drawing and the spinner turning.
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        }
+        if (!built) {
+            message = QStringLiteral("Une erreur s'est produite");
+        } else if (!invoices.isEmpty()) {
+            const std::optional<QString> folder = co_await GeneratePdf::saveMultipleFiles(documents, names);
+            qCDebug(logPath).noquote() << folder.value_or(QStringLiteral("null"));
+            if (folder)
+                message = QStringLiteral("Votre fichier a bien été enregistré");
+        }
+    } catch (const std::exception &error) {
+        qCWarning(logError) << "bulk download:" << error.what();
+    }
+    co_await dialog->close();
+    if (message && isStillShown(self))
+        showMessageBar(self, *message);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "backend/invoice_model.h"
+#include "backend/search_model.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+class ExtendedFloatingButton;
+class FormValidatorBloc;
+class LoadStateView;
+class MyOutlineTextField;
+class MyTable;
+class QStackedWidget;
+
+// The invoice list ("facturations"): every invoice the backend generated, filtered by type and start
+// date on request, each row opening its detail; from here the user registers traffic and downloads
+// every listed invoice as a PDF file into one folder.
+class FacturationsIntercoPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FacturationsIntercoPage(QWidget *parent = nullptr);
+    ~FacturationsIntercoPage() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *_buildContent();
+    QWidget *_buildSearchRow();
+    void _buildTable();
+    static FormValidatorBloc *getSearchBloc(QObject *parent);
+
+    // Starts a load of the list; the page shows whichever load was started last.
+    QCoro::Task<void> _load(QueryMap criteria);
+    void _showInvoices(QList<InvoiceModel> invoices);
+    void _placeButtons();
+
+    void _onChange(const QString &key, const QString &text);
+    void _onSearch();
+    void _onReload();
+    void _showElement(const QString &id);
+    void _goToRegister();
+    QCoro::Task<void> _down(QList<InvoiceModel> invoices);
+
+    SearchModel query;
+    FormValidatorBloc *_bloc;
+    QList<InvoiceModel> _invoices;
+    int _loadGeneration = 0;
+
+    LoadStateView *_view = nullptr;
+    QWidget *_content = nullptr;
+    MyOutlineTextField *_typeField = nullptr;
+    MyOutlineTextField *_dateField = nullptr;
+    QStackedWidget *_listArea = nullptr;
+    QWidget *_emptyState = nullptr;
+    MyTable *_table = nullptr;
+    ExtendedFloatingButton *_uploadButton = nullptr;
+    ExtendedFloatingButton *_downloadButton = nullptr;
+};

@@ -1,0 +1,90 @@
+#include "screens/form_screen.h"
+
+#include "components/app_bar.h"
+#include "components/loading_button.h"
+#include "components/notification_cards.h"
+#include "components/overlay_notifications.h"
+#include "components/still_shown.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+FormScreen::FormScreen(const QString &title, QWidget *parent)
+    : QWidget(parent)
+    , _pageLayout(new QVBoxLayout(this))
+    , _column(new QWidget)
+    , _columnLayout(new QVBoxLayout(_column))
+{
+    setAutoFillBackground(true);
+    _pageLayout->setContentsMargins(0, 0, 0, 0);
+    _pageLayout->setSpacing(0);
+    _pageLayout->addWidget(new AppBar(title, this));
+    _columnLayout->setContentsMargins(0, 0, 0, 0);
+    _columnLayout->setSpacing(0);
+}
+
+void FormScreen::addToColumn(QWidget *widget)
+{
+    _columnLayout->addWidget(widget, 0, Qt::AlignHCenter);
+}
+
+void FormScreen::addThirdWide(QWidget *widget)
+{
+    _thirdWide.append(widget);
+    addToColumn(widget);
+}
+
+void FormScreen::addGap(int height)
+{
+    _columnLayout->addSpacing(height);
+}
+
+LoadingButton *FormScreen::addSubmitButton(const QString &text)
+{
+    auto *button = new LoadingButton(text, LoadingButton::Style::Tonal, _column);
+    button->setObjectName(QStringLiteral("submitButton"));
+    button->setFixedHeight(52);
+    _submit = button;
+    addToColumn(button);
+    return button;
+}
+
+void FormScreen::setForm(FormValidatorBloc *bloc, FormValidatorBuilder::Apply apply)
+{
+    auto *builder = new FormValidatorBuilder(bloc, _column, std::move(apply));
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // The column hugs its controls, at the top left of the page, 8 from the edges.
+    auto *page = new QWidget;
+    auto *pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(8, 8, 8, 8);
+    pageColumn->addWidget(builder, 0, Qt::AlignLeft | Qt::AlignTop);
+    pageColumn->addStretch();
+    scroll->setWidget(page);
+    _pageLayout->addWidget(scroll, 1);
+    _applyWidths();
+}
+
+void FormScreen::reportFailure(const std::exception_ptr &error)
+{
+    if (isStillShown(this))
+        OverlayNotifications::instance().notify(this, problemNotificationFor(error));
+}
+
+void FormScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _applyWidths(); // the page follows the window, so this is also when the window's width changes
+}
+
+void FormScreen::_applyWidths()
+{
+    const int third = window()->width() / 3;
+    for (const QPointer<QWidget> &widget : _thirdWide)
+        if (widget)
+            widget->setFixedWidth(third);
+    if (_submit)
+        _submit->setMinimumWidth(third);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "components/form_validator_builder.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <exception>
+
+class FormValidatorBloc;
+class LoadingButton;
+class QVBoxLayout;
+
+// The frame the workbook screens share: a top bar with the screen's title over a column that scrolls when
+// the window is too short, 8 from the edges. The column's controls are a third of the window wide (the
+// submit button at least that) and centred on each other.
+class FormScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FormScreen(const QString &title, QWidget *parent = nullptr);
+
+protected:
+    // Parent of the column's controls.
+    QWidget *column() const { return _column; }
+    void addToColumn(QWidget *widget);
+    // A control whose width follows a third of the window's.
+    void addThirdWide(QWidget *widget);
+    void addGap(int height);
+    // The tonal submit button: 52 high, at least a third of the window wide.
+    LoadingButton *addSubmitButton(const QString &text);
+    // Puts the column in place, drawn from `bloc`'s snapshots by `apply`.
+    void setForm(FormValidatorBloc *bloc, FormValidatorBuilder::Apply apply);
+
+    // The failure card for `error` (connection or general), unless the screen is gone.
+    void reportFailure(const std::exception_ptr &error);
+
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void _applyWidths();
+
+    QVBoxLayout *_pageLayout;
+    QWidget *_column;
+    QVBoxLayout *_columnLayout;
+    QList<QPointer<QWidget>> _thirdWide;
+    QPointer<QWidget> _submit;
+};

@@ -1,0 +1,98 @@
+#include "screens/home_page.h"
+
+#include "backend/api.h"
+#include "components/custom_dropdown_menu.h"
+#include "components/form_field_error_widget.h"
+#include "components/form_validator_bloc.h"
+#include "components/loading_button.h"
+#include "components/message_bar.h"
+#include "components/multiple_image_picker.h"
+#include "components/still_shown.h"
+#include "documents/generate_file.h"
+#include "platform/file_opener.h"
+#include "platform/log.h"
+
+namespace {
+
+const QString dbKey = QStringLiteral("db");
+const QString filesKey = QStringLiteral("files");
+
+} // namespace
+
+FormValidatorBloc *HomePage::registerBloc(QObject *parent)
+{
+    return new FormValidatorBloc({{filesKey, ValidatorField()},
+                                  {dbKey, ValidatorField(QString(), QStringLiteral("Veuillez selection un noeud"))}},
+                                 parent);
+}
+
+HomePage::HomePage(QWidget *parent)
+    : FormScreen(QStringLiteral("Tallyvane"), parent)
+    , _bloc(registerBloc(this))
+    , _nodes(new CustomDropdownMenu({QStringLiteral("MSC"), QStringLiteral("CCN"), QStringLiteral("GGSN"), QStringLiteral("AIR")},
+                                    [this](const QString &node) { _onChange(node); }, column()))
+    , _nodeError(new FormFieldErrorWidget(QString(), column()))
+    , _picker(new MultipleImagePicker({}, column()))
+{
+    setObjectName(QStringLiteral("homePage"));
+    _nodes->setObjectName(QStringLiteral("nodeDropdown"));
+    addThirdWide(_nodes);
+    addThirdWide(_nodeError);
+    addGap(30);
+    addThirdWide(_picker);
+    addGap(20);
+    _submit = addSubmitButton(QStringLiteral("Telecharger"));
+    connect(_picker, &MultipleImagePicker::filesChanged, this,
+            [this](const QList<Zfile> &files) { _bloc->changeValue(filesKey, files); });
+    connect(_submit, &LoadingButton::clicked, this, [this] { _onSubmit(); });
+    setForm(_bloc, [this](const FormValidatorData &data) { _apply(data); });
+}
+
+void HomePage::_onChange(const QString &node)
+{
+    _bloc->changeValue(dbKey, node);
+}
+
+void HomePage::_apply(const FormValidatorData &data)
+{
+    const std::optional<QString> error = data.fields.value(dbKey).error();
+    _nodeError->setText(error.value_or(QString()));
+    _nodeError->setVisible(error.has_value());
+    _submit->setEnabled(data.isValid);
+    _submit->setLoading(data.isLoading);
+}
+
+QCoro::Task<> HomePage::_onSubmit()
+{
+    if (_bloc->data().isLoading || !_bloc->validate())
+        co_return;
+    _bloc->setLoadingStatus(true);
+    QPointer<HomePage> self(this);
+    QByteArray spreadsheet;
+    try {
+        spreadsheet = co_await Api::register_(_bloc->getFormValues());
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self) {
+            self->_bloc->setLoadingStatus(false);
+            self->reportFailure(error);
+        }
+        co_return;
+    }
+    if (self)
+        _bloc->setLoadingStatus(false); // the button is usable again while the save dialog is open
+
+    // Saving does not depend on the screen: the user gets the spreadsheet even after moving on.
+    std::optional<QString> path;
+    try {
+        path = co_await GenerateFile::saveFile(spreadsheet);
+    } catch (const std::exception &error) {
+        // No card for a failed save (the request itself went well); the reason goes to the log.
+        qCWarning(logError) << "missing-file spreadsheet not saved:" << error.what();
+        co_return;
+    }
+    if (!path || !isStillShown(self))
+        co_return;
+    showMessageBar(this, QStringLiteral("Votre fichier a bien été enregistré"),
+                   MessageBarAction{QStringLiteral("Ouvrir le fichier"), [saved = *path] { FileOpener::instance().openFile(saved); }});
+}

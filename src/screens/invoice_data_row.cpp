@@ -1,0 +1,31 @@
+#include "screens/invoice_data_row.h"
+
+#include "backend/number_text.h"
+
+namespace {
+
+constexpr QRgb callColor = 0xFF4CAF50;
+constexpr QRgb smsColor = 0xFFFF9800;
+
+MyTableCell semiBold(const QString &text)
+{
+    return MyTableCell{text, TextStyle{.weight = QFont::DemiBold}};
+}
+
+} // namespace
+
+InvoiceDataRow::InvoiceDataRow(const InvoiceModel &invoice, std::function<void()> tapAction)
+{
+    const bool call = invoice.type == QLatin1String("call");
+    children = {
+        semiBold(invoice.origine),
+        semiBold(invoice.destination),
+        semiBold(invoice.service),
+        semiBold(invoice.mois),
+        MyTableCell::badge(invoice.type, QColor::fromRgba(call ? callColor : smsColor)),
+        semiBold(countOrNotAvailable(call ? invoice.nombreCall : invoice.nombreSms)),
+        semiBold(numberOrNotAvailable(invoice.tarif)),
+        semiBold(numberOrNotAvailable(invoice.montant)),
+    };
+    onTap = std::move(tapAction);
+}

@@ -1,0 +1,97 @@
+#include "screens/upload_facturation_adress.h"
+
+#include "backend/api.h"
+#include "components/document_picker.h"
+#include "components/form_field_error_widget.h"
+#include "components/form_validator_bloc.h"
+#include "components/loading_button.h"
+#include "components/message_bar.h"
+#include "components/still_shown.h"
+#include "platform/log.h"
+#include "shell/navigation_service.h"
+
+#include <QLabel>
+
+namespace {
+
+const QString fileKey = QStringLiteral("file");
+
+} // namespace
+
+FormValidatorBloc *UploadFacturationAdress::registerBloc(QObject *parent)
+{
+    return new FormValidatorBloc(
+        {{fileKey, ValidatorField(FormValue(), QStringLiteral("Veuillez charger un fichier excel contenant les adresses"))}}, parent);
+}
+
+UploadFacturationAdress::UploadFacturationAdress(bool redirected, QWidget *parent)
+    : FormScreen(QStringLiteral("Adresse de facturation"), parent)
+    , _bloc(registerBloc(this))
+    , _picker(new DocumentPicker(column()))
+    , _fileError(new FormFieldErrorWidget(QString(), column()))
+{
+    setObjectName(QStringLiteral("uploadFacturationAdressPage"));
+    if (redirected) {
+        auto *warning = new QLabel(QStringLiteral("Veuillez charger d'abord les adresses de la facturation"), column());
+        warning->setObjectName(QStringLiteral("addressWarning"));
+        QFont font = warning->font();
+        font.setPixelSize(20);
+        warning->setFont(font);
+        QPalette accent = warning->palette();
+        accent.setColor(QPalette::WindowText, QColor(0xFFFF6E40));
+        warning->setPalette(accent);
+        addToColumn(warning);
+    }
+    addGap(30);
+    addThirdWide(_picker);
+    addThirdWide(_fileError);
+    addGap(20);
+    _submit = addSubmitButton(QStringLiteral("Charger"));
+    connect(_picker, &DocumentPicker::fileChanged, this, &UploadFacturationAdress::_onChange);
+    connect(_submit, &LoadingButton::clicked, this, [this] { _onSubmit(); });
+    setForm(_bloc, [this](const FormValidatorData &data) { _apply(data); });
+}
+
+void UploadFacturationAdress::_onChange(const std::optional<QString> &path)
+{
+    _bloc->changeValue(fileKey, path ? FormValue(Zfile{*path}) : FormValue());
+}
+
+void UploadFacturationAdress::_apply(const FormValidatorData &data)
+{
+    const std::optional<QString> error = data.fields.value(fileKey).error();
+    _fileError->setText(error.value_or(QString()));
+    _fileError->setVisible(error.has_value());
+    _submit->setEnabled(data.isValid);
+    _submit->setLoading(data.isLoading);
+}
+
+QCoro::Task<> UploadFacturationAdress::_onSubmit()
+{
+    // Every press is logged, also one made while a request runs.
+    const bool valid = _bloc->validate();
+    qCDebug(logData) << valid;
+    if (_bloc->data().isLoading || !valid)
+        co_return;
+    _bloc->setLoadingStatus(true);
+    QPointer<UploadFacturationAdress> self(this);
+    try {
+        co_await Api::uploadAdress(_bloc->getFormValues());
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self) {
+            self->_bloc->setLoadingStatus(false);
+            self->reportFailure(error);
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    _bloc->setLoadingStatus(false);
+    if (!isStillShown(self))
+        co_return;
+    showMessageBar(this, QStringLiteral("Votre fichier a bien été enregistré"));
+    // The invoice list alone: the registration screen that may have sent the user here goes too.
+    if (Navigator *navigator = NavigationService::nestedNavigatorKey().currentState())
+        navigator->pushNamedAndRemoveUntil(QStringLiteral("facturations"), [](const Route &) { return false; });
+}

@@ -1,0 +1,211 @@
+#include "components/message_bar.h"
+#include "components/my_grid.h"
+#include "invoice_screens.h"
+#include "platform/recording_file_opener.h"
+#include "platform/scripted_file_dialogs.h"
+#include "screens/facturation_page.h"
+#include "shell/navigator.h"
+#include "support/find_widget.h"
+#include "support/screenshot.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const InvoiceJson smsInvoice{.id = "f9", .numero = "17", .origine = "ALPHA", .mois = "2024-03", .type = "sms",
+                             .nombreCall = {}, .nombreSms = 9120, .volume = {}, .tarif = 0.05,
+                             .adresse = "Rue 12, Plateau"};
+
+// The information cells of the page, each as "label: value", and the width of each.
+struct Cells
+{
+    QStringList texts;
+    QList<QRect> geometries;
+};
+
+Cells cellsOf(QWidget *page)
+{
+    Cells cells;
+    const auto *grid = page->findChild<MyGrid *>(QStringLiteral("informationGrid"));
+    if (!grid)
+        return cells;
+    QList<QWidget *> found = grid->findChildren<QWidget *>(QStringLiteral("infoCell"));
+    std::sort(found.begin(), found.end(), [](QWidget *a, QWidget *b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    for (QWidget *cell : found) {
+        cells.texts.append(cell->accessibleName() + QStringLiteral(": ")
+                           + cell->findChild<QLabel *>(QStringLiteral("infoValue"))->text());
+        cells.geometries.append(cell->geometry());
+    }
+    return cells;
+}
+
+} // namespace
+
+// The invoice detail against a real server: its figures, its error views and printing.
+class TestFacturationPage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void smsInvoiceShowsNineCells();
+    void callInvoiceShowsTenCells();
+    void failedLoadShowsItsView_data();
+    void failedLoadShowsItsView();
+    void printSavesAndOffersToOpen();
+    void printCancelledSavesNothing();
+    void printFailureShowsTheGeneralMessage();
+
+private:
+    void openWith(const InvoiceJson &invoice);
+    QPushButton *printButton() const { return findByAccessibleName<QPushButton>(_screens->page(), "Imprimer"); }
+
+    std::unique_ptr<InvoiceScreens> _screens;
+};
+
+void TestFacturationPage::initTestCase()
+{
+    InvoiceScreens::setUpOnce();
+}
+
+void TestFacturationPage::init()
+{
+    _screens = std::make_unique<InvoiceScreens>();
+    // The list underneath, as when a row was tapped.
+    _screens->server().reply("GET", "/api/v1/factures", 200, "[]");
+}
+
+void TestFacturationPage::cleanup()
+{
+    _screens.reset();
+}
+
+void TestFacturationPage::openWith(const InvoiceJson &invoice)
+{
+    _screens->server().reply("GET", "/api/v1/facture/" + invoice.id, 200, invoice.json());
+    _screens->open("facturations");
+    QTRY_VERIFY(_screens->inner());
+    _screens->inner()->pushNamed("facturation", QString::fromStdString(invoice.id));
+    QTRY_VERIFY(printButton());
+}
+
+void TestFacturationPage::smsInvoiceShowsNineCells()
+{
+    openWith(smsInvoice);
+    QWidget *page = _screens->page();
+    QCOMPARE(_screens->server().lastRequest().target, "/api/v1/facture/f9");
+    QCOMPARE(page->findChild<QLabel *>("invoiceReference")->text(),
+             QStringLiteral("Facture N° 2024-03/17/ALPHA/DF/DG/DM-VANTELCO"));
+    QCOMPARE(page->findChild<QLabel *>("invoiceService")->text(), QStringLiteral("Voix"));
+    QTabBar *tabs = page->findChild<QTabBar *>("invoiceTabs");
+    QCOMPARE(tabs->count(), 1);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Informations"));
+
+    const Cells cells = cellsOf(page);
+    QCOMPARE(cells.texts, QStringList({"Réseau Origine: ALPHA", "Destination: Vantelco", "Service: Voix",
+                                       "Période: 2024-03", "Nombres Sms: 9120", "Tarif/Sms: 0.05", "Devise: EUR",
+                                       "Monant dû: 150000.0", "Adresse: Rue 12, Plateau"}));
+    // Two columns; the ninth cell alone across the whole width.
+    const int gridWidth = page->findChild<MyGrid *>("informationGrid")->width();
+    QCOMPARE(cells.geometries[0].width(), gridWidth / 2);
+    QCOMPARE(cells.geometries[8].width(), gridWidth);
+    QVERIFY(cells.geometries[8].y() > cells.geometries[7].y());
+    // Back to the list with the top bar's arrow.
+    QVERIFY(findByAccessibleName<QWidget>(page, "Retour"));
+    saveScreenshot(_screens->outer(), "facturation_detail");
+}
+
+void TestFacturationPage::callInvoiceShowsTenCells()
+{
+    InvoiceJson call{.id = "f4", .numero = "4", .nombreCall = {}};
+    openWith(call);
+    QCOMPARE(cellsOf(_screens->page()).texts,
+             QStringList({"Réseau Origine: ORANGE", "Destination: Vantelco", "Service: Voix", "Période: 2024-01",
+                          "Nombres Appel: N/A", "Volume Minutes: 300.5", "Tarif/Minute: 0.5", "Devise: EUR",
+                          "Monant dû: 150000.0", "Adresse: N/A"}));
+}
+
+void TestFacturationPage::failedLoadShowsItsView_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("view");
+    QTest::newRow("unknown id") << 404 << "notFoundScreen";
+    QTest::newRow("refused") << 500 << "wrongThingScreen";
+    QTest::newRow("malformed") << 200 << "networkErrorScreen";
+}
+
+void TestFacturationPage::failedLoadShowsItsView()
+{
+    QFETCH(int, status);
+    QFETCH(QString, view);
+    _screens->server().reply("GET", "/api/v1/facture/f404", status, R"({"code":"x"})");
+    _screens->open("facturations");
+    QTRY_VERIFY(_screens->inner());
+    _screens->inner()->pushNamed("facturation", QStringLiteral("f404"));
+    QTRY_VERIFY(_screens->page()->findChild<QWidget *>(view));
+    QTRY_VERIFY(_screens->page()->findChild<QWidget *>(view)->isVisible());
+    QVERIFY(!printButton());
+    if (view != QLatin1String("networkErrorScreen"))
+        return;
+    // Our choice: the retry fetches the invoice again.
+    _screens->server().reply("GET", "/api/v1/facture/f404", 200, smsInvoice.json());
+    QTest::mouseClick(findByAccessibleName<QPushButton>(_screens->page(), "Réesayez"), Qt::LeftButton);
+    QTRY_VERIFY(printButton());
+}
+
+void TestFacturationPage::printSavesAndOffersToOpen()
+{
+    openWith(smsInvoice);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("facture sans extension");
+    _screens->dialogs().choose(path);
+    QTest::mouseClick(printButton(), Qt::LeftButton);
+    QTRY_COMPARE(_screens->messageBar(), QStringLiteral("Votre fichier a bien été enregistré"));
+    QTRY_COMPARE(_screens->outer()->depth(), 1);
+
+    QCOMPARE(_screens->dialogs().requests().size(), 1);
+    const ScriptedFileDialogs::Request request = _screens->dialogs().requests()[0];
+    QCOMPARE(request.kind, ScriptedFileDialogs::Kind::SaveFile);
+    QCOMPARE(request.suggestedName, QStringLiteral("Facture N° 2024-03_17_ALPHA_DF_DG_DM-VANTELCO.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("%PDF-"));
+
+    QPushButton *open = MessageBar::current()->actionButton();
+    QVERIFY(open);
+    QCOMPARE(open->text(), QStringLiteral("Ouvrir le fichier"));
+    QTest::mouseClick(open, Qt::LeftButton);
+    QCOMPARE(_screens->opener().openedFiles(), QStringList{path});
+}
+
+void TestFacturationPage::printCancelledSavesNothing()
+{
+    openWith(smsInvoice);
+    _screens->dialogs().cancel();
+    QTest::mouseClick(printButton(), Qt::LeftButton);
+    QTRY_COMPARE(_screens->dialogs().requests().size(), 1);
+    QTRY_COMPARE(_screens->outer()->depth(), 1);
+    QTest::qWait(50);
+    QCOMPARE(_screens->messageBar(), QString());
+}
+
+void TestFacturationPage::printFailureShowsTheGeneralMessage()
+{
+    openWith(smsInvoice);
+    _screens->dialogs().fail(QStringLiteral("portal gone"));
+    QTest::mouseClick(printButton(), Qt::LeftButton);
+    QTRY_COMPARE(_screens->messageBar(), QStringLiteral("Une erreur s'est produite"));
+    QTRY_COMPARE(_screens->outer()->depth(), 1);
+    QVERIFY(printButton());
+}
+
+QTEST_MAIN(TestFacturationPage)
+#include "tst_facturation_page.moc"

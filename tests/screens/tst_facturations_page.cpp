@@ -1,0 +1,299 @@
+#include "components/error_screens.h"
+#include "components/message_bar.h"
+#include "components/my_outline_text_field.h"
+#include "components/my_table.h"
+#include "documents/invoice_file_name.h"
+#include "invoice_screens.h"
+#include "platform/scripted_file_dialogs.h"
+#include "screens/facturations_interco_page.h"
+#include "shell/navigator.h"
+#include "support/find_widget.h"
+#include "support/screenshot.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const std::string unfiltered = "/api/v1/factures?type=null&date=null";
+
+const InvoiceJson first{.id = "f1", .numero = "1", .origine = "ORANGE"};
+const InvoiceJson second{.id = "f2", .numero = "2", .origine = "MTN", .type = "sms", .nombreCall = {},
+                         .nombreSms = 9120, .volume = {}, .tarif = 0.05};
+const InvoiceJson third{.id = "f3", .numero = "3", .origine = "MOOV", .montant = {}};
+
+InvoiceModel modelOf(const InvoiceJson &json)
+{
+    InvoiceModel invoice;
+    invoice.numero = QString::fromStdString(json.numero);
+    invoice.origine = QString::fromStdString(json.origine);
+    invoice.mois = QString::fromStdString(json.mois);
+    return invoice;
+}
+
+} // namespace
+
+// The invoice list against a real server: loads, search, error views, rows, bulk download.
+class TestFacturationsPage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstDisplayAndReloadAskForEverything();
+    void searchSendsTheTextsAsTyped_data();
+    void searchSendsTheTextsAsTyped();
+    void emptyReplyShowsEmptyStateWithoutDownload();
+    void failedLoadShowsItsView_data();
+    void failedLoadShowsItsView();
+    void rowsShowTheFigures();
+    void rowOpensDetailAndBackKeepsTheList();
+    void uploadButtonOpensRegistration();
+    void bulkDownloadWritesOneFilePerInvoice();
+    void bulkDownloadCancelledWritesNothing();
+    void bulkDownloadFailingDocumentSavesNothing();
+
+private:
+    void openWith(const std::string &listJson);
+    MyTable *table() const { return _screens->page()->findChild<MyTable *>(QStringLiteral("invoiceTable")); }
+    QLineEdit *field(const QString &label) const { return findByAccessibleName<QLineEdit>(_screens->page(), label); }
+    QPushButton *button(const QString &label) const { return findByAccessibleName<QPushButton>(_screens->page(), label); }
+    std::vector<std::string> facturesTargets() const;
+
+    std::unique_ptr<InvoiceScreens> _screens;
+};
+
+void TestFacturationsPage::initTestCase()
+{
+    InvoiceScreens::setUpOnce();
+}
+
+void TestFacturationsPage::init()
+{
+    _screens = std::make_unique<InvoiceScreens>();
+}
+
+void TestFacturationsPage::cleanup()
+{
+    _screens.reset();
+}
+
+void TestFacturationsPage::openWith(const std::string &listJson)
+{
+    _screens->server().reply("GET", "/api/v1/factures", 200, listJson);
+    _screens->open("facturations");
+    QTRY_VERIFY(qobject_cast<FacturationsIntercoPage *>(_screens->page()));
+    QTRY_VERIFY(button("Upload un fichier"));
+}
+
+std::vector<std::string> TestFacturationsPage::facturesTargets() const
+{
+    std::vector<std::string> targets;
+    for (const RecordedRequest &request : _screens->server().requests())
+        if (request.path == "/api/v1/factures")
+            targets.push_back(request.target);
+    return targets;
+}
+
+void TestFacturationsPage::firstDisplayAndReloadAskForEverything()
+{
+    openWith(invoiceList({first, second}));
+    QCOMPARE(facturesTargets(), std::vector<std::string>{unfiltered});
+    QCOMPARE(_screens->server().lastRequest().header("Authorization"), "Bearer tok-screens");
+    saveScreenshot(_screens->outer(), "facturations_list");
+
+    QTest::keyClicks(field("Type de facture"), "sms");
+    QTest::mouseClick(button("rechercher"), Qt::LeftButton);
+    QTRY_COMPARE(facturesTargets().size(), size_t(2));
+    QTRY_VERIFY(button("Upload un fichier"));
+    QTest::mouseClick(findByAccessibleName<QToolButton>(_screens->page(), "Actualiser"), Qt::LeftButton);
+    QTRY_COMPARE(facturesTargets().size(), size_t(3));
+    QCOMPARE(facturesTargets()[2], unfiltered);
+    // The typed criteria survive the new loads.
+    QTRY_VERIFY(field("Type de facture"));
+    QCOMPARE(field("Type de facture")->text(), QStringLiteral("sms"));
+}
+
+void TestFacturationsPage::searchSendsTheTextsAsTyped_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("dateShown");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("untouched") << "" << "" << "" << "/api/v1/factures?type=&date=";
+    QTest::newRow("partly typed date") << "" << "120" << "12/0-/----" << "/api/v1/factures?type=&date=12%2F0-%2F----";
+    QTest::newRow("both") << "call x" << "12032024" << "12/03/2024"
+                          << "/api/v1/factures?type=call%20x&date=12%2F03%2F2024";
+}
+
+void TestFacturationsPage::searchSendsTheTextsAsTyped()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, date);
+    QFETCH(QString, dateShown);
+    QFETCH(QString, target);
+    openWith(invoiceList({first}));
+    QTest::keyClicks(field("Type de facture"), type);
+    QTest::keyClicks(field("Date de Debut"), date);
+    QCOMPARE(field("Date de Debut")->text(), dateShown);
+    QTest::mouseClick(button("rechercher"), Qt::LeftButton);
+    QTRY_COMPARE(facturesTargets().size(), size_t(2));
+    QCOMPARE(QString::fromStdString(facturesTargets()[1]), target);
+    // Enter in a field searches too.
+    QTRY_VERIFY(field("Type de facture"));
+    QTest::keyClick(field("Type de facture"), Qt::Key_Return);
+    QTRY_COMPARE(facturesTargets().size(), size_t(3));
+    QCOMPARE(QString::fromStdString(facturesTargets()[2]), target);
+}
+
+void TestFacturationsPage::emptyReplyShowsEmptyStateWithoutDownload()
+{
+    openWith("[]");
+    QWidget *page = _screens->page();
+    QTRY_VERIFY(page->findChild<EmptyStateScreen *>() && page->findChild<EmptyStateScreen *>()->isVisible());
+    QVERIFY(field("Type de facture") && field("Date de Debut") && button("rechercher"));
+    QVERIFY(button("Upload un fichier"));
+    QVERIFY(!button("Telecharger les factures"));
+    QVERIFY(!table()->isVisible());
+    saveScreenshot(_screens->outer(), "facturations_empty");
+}
+
+void TestFacturationsPage::failedLoadShowsItsView_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<std::string>("body");
+    QTest::addColumn<QString>("view");
+    QTest::newRow("malformed invoice") << 200 << std::string(R"([{"id": 1}])") << "networkErrorScreen";
+    QTest::newRow("not found") << 404 << std::string(R"({"code":"not_found"})") << "notFoundScreen";
+    QTest::newRow("server error") << 500 << std::string("{}") << "wrongThingScreen";
+}
+
+void TestFacturationsPage::failedLoadShowsItsView()
+{
+    QFETCH(int, status);
+    QFETCH(std::string, body);
+    QFETCH(QString, view);
+    _screens->server().reply("GET", "/api/v1/factures", status, body);
+    _screens->open("facturations");
+    QTRY_VERIFY(_screens->page() && _screens->page()->findChild<QWidget *>(view));
+    QTRY_VERIFY(_screens->page()->findChild<QWidget *>(view)->isVisible());
+    // No top bar, search row or buttons with an error view.
+    QVERIFY(!field("Type de facture"));
+    QVERIFY(!button("Upload un fichier"));
+    if (view != QLatin1String("networkErrorScreen"))
+        return;
+    // Its retry reloads the unfiltered list.
+    _screens->server().reply("GET", "/api/v1/factures", 200, invoiceList({first}));
+    QTest::mouseClick(findByAccessibleName<QPushButton>(_screens->page(), "Réesayez"), Qt::LeftButton);
+    QTRY_VERIFY(button("Telecharger les factures"));
+    QCOMPARE(facturesTargets(), (std::vector<std::string>{unfiltered, unfiltered}));
+}
+
+void TestFacturationsPage::rowsShowTheFigures()
+{
+    openWith(invoiceList({first, second, third}));
+    QTRY_VERIFY(table()->isVisible());
+    const QAbstractItemModel *model = table()->model();
+    QCOMPARE(model->rowCount(), 3);
+    QStringList headers;
+    for (int column = 0; column < model->columnCount(); ++column)
+        headers.append(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    QCOMPARE(headers, QStringList({"Origine", "Destination", "service", "Mois", "type", "Nombre", "Tarif", "Montant"}));
+    const auto row = [model](int r) {
+        QStringList texts;
+        for (int column = 0; column < model->columnCount(); ++column)
+            texts.append(model->index(r, column).data().toString());
+        return texts;
+    };
+    QCOMPARE(row(0), QStringList({"ORANGE", "Vantelco", "Voix", "2024-01", "call", "120", "0.5", "150000.0"}));
+    QCOMPARE(row(1), QStringList({"MTN", "Vantelco", "Voix", "2024-01", "sms", "9120", "0.05", "150000.0"}));
+    QCOMPARE(row(2).last(), QStringLiteral("N/A"));
+    QCOMPARE(table()->rows()[0].children[4].badgeColor, QColor(0xFF4CAF50));
+    QCOMPARE(table()->rows()[1].children[4].badgeColor, QColor(0xFFFF9800));
+    QCOMPARE(table()->rowHeight(0), 46);
+    QCOMPARE(table()->columnWidth(0), 180);
+    QCOMPARE(table()->columnWidth(1), 140);
+    QVERIFY(qAbs(table()->columnWidth(2) - table()->columnWidth(7)) <= 1);
+}
+
+void TestFacturationsPage::rowOpensDetailAndBackKeepsTheList()
+{
+    openWith(invoiceList({first, second}));
+    _screens->server().reply("GET", "/api/v1/facture/f2", 200, second.json());
+    QTRY_VERIFY(table()->isVisible());
+    MyTable *list = table();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 3)).center());
+    QTRY_COMPARE(_screens->inner()->routeNames(), QStringList({"facturations", "facturation"}));
+    QTRY_VERIFY(_screens->server().lastRequest().path == "/api/v1/facture/f2");
+
+    _screens->inner()->maybePop();
+    QTRY_COMPARE(_screens->inner()->routeNames(), QStringList{"facturations"});
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->model()->rowCount(), 2);
+    QCOMPARE(facturesTargets().size(), size_t(1));
+}
+
+void TestFacturationsPage::uploadButtonOpensRegistration()
+{
+    openWith("[]");
+    QTest::mouseClick(button("Upload un fichier"), Qt::LeftButton);
+    QTRY_COMPARE(_screens->inner()->routeNames(), QStringList({"facturations", "register_register"}));
+}
+
+void TestFacturationsPage::bulkDownloadWritesOneFilePerInvoice()
+{
+    openWith(invoiceList({first, second, third}));
+    QTemporaryDir folder;
+    _screens->dialogs().choose(folder.path());
+    QTest::mouseClick(button("Telecharger les factures"), Qt::LeftButton);
+    QTRY_COMPARE(_screens->messageBar(), QStringLiteral("Votre fichier a bien été enregistré"));
+    QTRY_COMPARE(_screens->outer()->depth(), 1); // the progress dialog is gone
+
+    QStringList expected;
+    for (const InvoiceJson &invoice : {first, second, third})
+        expected.append(invoiceFileName(modelOf(invoice)));
+    expected.sort();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), expected);
+    for (const QString &name : expected) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+    }
+    QCOMPARE(_screens->dialogs().requests().size(), 1);
+    QCOMPARE(_screens->dialogs().requests()[0].kind, ScriptedFileDialogs::Kind::ChooseFolder);
+}
+
+void TestFacturationsPage::bulkDownloadCancelledWritesNothing()
+{
+    openWith(invoiceList({first, second}));
+    _screens->dialogs().cancel();
+    QTest::mouseClick(button("Telecharger les factures"), Qt::LeftButton);
+    QTRY_COMPARE(_screens->outer()->depth(), 1);
+    QTRY_COMPARE(_screens->dialogs().requests().size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(_screens->messageBar(), QString());
+}
+
+void TestFacturationsPage::bulkDownloadFailingDocumentSavesNothing()
+{
+    openWith(invoiceList({first, second}));
+    QTemporaryDir folder;
+    _screens->dialogs().choose(folder.path());
+    // Without the packaged logo no document can be built.
+    Q_CLEANUP_RESOURCE(assets);
+    QTest::mouseClick(button("Telecharger les factures"), Qt::LeftButton);
+    QTRY_COMPARE(_screens->messageBar(), QStringLiteral("Une erreur s'est produite"));
+    Q_INIT_RESOURCE(assets);
+    QTRY_COMPARE(_screens->outer()->depth(), 1);
+    QVERIFY(_screens->dialogs().requests().isEmpty());
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+QTEST_MAIN(TestFacturationsPage)
+#include "tst_facturations_page.moc"
