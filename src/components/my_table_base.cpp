@@ -75,9 +75,9 @@ void MyTableBase::setRows(int count, std::function<MyTableRow(int)> rowAt)
     _model->setRows(count, std::move(rowAt));
 }
 
-const QList<MyTableRow> &MyTableBase::rows() const
+MyTableRow MyTableBase::row(int index) const
 {
-    return _model->rows();
+    return _model->row(index);
 }
 
 void MyTableBase::setRowHeight(int height)

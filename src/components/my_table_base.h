@@ -24,8 +24,8 @@ public:
     // `count` rows built from their index only when they are painted, tapped or read: for lists too
     // long to hold every row's cells. They all take the table's row height.
     void setRows(int count, std::function<MyTableRow(int)> rowAt);
-    // The rows given as a list; empty when they are built on demand.
-    const QList<MyTableRow> &rows() const;
+    // Data row `index`, as given or as built.
+    MyTableRow row(int index) const;
     // The height of the rows that give none.
     void setRowHeight(int height);
     int defaultHeight() const { return _rowHeight; }

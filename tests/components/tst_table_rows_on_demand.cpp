@@ -69,7 +69,6 @@ void TestTableRowsOnDemand::onlyRowsInViewAreBuilt()
         QVERIFY2(i >= count - inView, qPrintable(QString::number(i)));
     QCOMPARE(table.verticalScrollBar()->maximum(), count * MyTableBase::defaultRowHeight - table.viewport()->height());
     QCOMPARE(table.model()->index(count - 1, 1).data().toString(), QStringLiteral("Opérateur %1").arg(count - 1));
-    QVERIFY(table.rows().isEmpty());
 }
 
 void TestTableRowsOnDemand::builtRowsTapAndTakeTheTableHeight()
