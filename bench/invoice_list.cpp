@@ -1,149 +1,210 @@
-// The invoice list with a large reply: how long the backend's list takes to arrive and decode, how long
-// until the list page first paints it, how long each frame takes while scrolling through it, and the
-// process's peak memory.
+// The invoice list page with 100,000 invoices served by a loopback backend: from the request to the
+// first painted table, then a scroll from top to bottom a page at a time counting the rows each frame
+// paints and the CPU time of each frame, and the memory the list takes against the size of the reply.
+// Runs offscreen; the time to the first paint is wall time, best of a few runs.
 //
-//   bench_invoice_list [invoices, default 100000]     (runs offscreen unless QT_QPA_PLATFORM is set)
+//   bench_invoice_list [invoice count, default 100000]
 
-#include "backend/api.h"
 #include "backend/auth_data.h"
 #include "backend/backend_client.h"
-#include "backend/search_model.h"
 #include "backend/unique_instance.h"
+#include "bench_support.h"
 #include "components/my_table.h"
+#include "invoice_fixture.h"
 #include "screens/facturations_interco_page.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
-#include <QTextStream>
+#include <QSet>
+#include <QStyledItemDelegate>
+#include <cmath>
 #include <httplib.h>
-#include <sys/resource.h>
-#include <ctime>
 #include <thread>
 
 namespace {
 
-// This thread's own running time: other processes on a busy machine do not count.
-qint64 threadCpuNs()
-{
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
-long peakResidentKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-std::string invoiceArray(int count)
-{
-    std::string json = "[";
-    json.reserve(size_t(count) * 260);
-    for (int i = 0; i < count; ++i) {
-        const bool call = i % 2 == 0;
-        json += (i ? "," : "");
-        json += R"({"_id":"f)" + std::to_string(i) + R"(","id":)" + std::to_string(i)
-            + R"(,"idOp":"op1","origine":"OPERATEUR-)" + std::to_string(i % 40)
-            + R"(","destination":"Vantelco","service":"Terminaison","mois":"2024-01","devise":"EUR","type":")"
-            + (call ? "call" : "sms") + R"(",)" + (call ? R"("nombreCall":)" : R"("nombre_sms":)")
-            + std::to_string(1000 + i) + R"(,"volume":1250.5,"tarif":0.05,"montant":)" + std::to_string(150000 + i)
-            + R"(.25,"address":null})";
-    }
-    return json + "]";
-}
-
-QCoro::Task<qsizetype> fetchCount()
-{
-    try {
-        co_return (co_await Api::getFactures(SearchModel().toMap())).size();
-    } catch (const std::exception &error) {
-        qWarning() << "fetch failed:" << error.what();
-        co_return -1;
-    }
-}
-
-// Counts the table's paints, to tell when the list has first been drawn.
-class PaintWatch : public QObject
+// Counts the cells the table paints, and the rows they belong to, around its own delegate.
+class CountingDelegate : public QStyledItemDelegate
 {
 public:
-    int paints = 0;
+    CountingDelegate(QAbstractItemDelegate *inner, QObject *parent) : QStyledItemDelegate(parent), _inner(inner) { }
 
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
+        ++cells;
+        rows.insert(index.row());
+        _inner->paint(painter, option, index);
     }
+
+    mutable qint64 cells = 0;
+    mutable QSet<int> rows;
+
+private:
+    QAbstractItemDelegate *_inner;
 };
+
+// The list's backend: answers every request for the list with the same reply, sent without a copy.
+class LoopbackBackend
+{
+public:
+    explicit LoopbackBackend(const QByteArray &reply)
+    {
+        _server.set_keep_alive_timeout(1);
+        _server.Get("/api/v1/factures", [&reply](const httplib::Request &, httplib::Response &response) {
+            // A charset parameter: the type the backend sends, and one the server does not compress.
+            response.set_content_provider(size_t(reply.size()), "application/json; charset=utf-8",
+                                          [&reply](size_t offset, size_t length, httplib::DataSink &sink) {
+                                              return sink.write(reply.constData() + offset, length);
+                                          });
+        });
+        const int port = _server.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        while (!_server.is_running())
+            std::this_thread::yield();
+        BackendClient::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        locator().update(AuthData{QStringLiteral("bench"), QStringLiteral("bench-token")});
+    }
+    ~LoopbackBackend()
+    {
+        _server.stop();
+        _thread.join();
+    }
+
+private:
+    httplib::Server _server;
+    std::thread _thread;
+};
+
+struct Shown
+{
+    std::unique_ptr<FacturationsIntercoPage> page;
+    MyTable *table = nullptr;
+    CountingDelegate *counter = nullptr;
+};
+
+// Runs the event loop until the table has painted at least one more cell.
+bool waitForPaint(const CountingDelegate &counter, int timeoutMs = 60000)
+{
+    const qint64 before = counter.cells;
+    QElapsedTimer timeout;
+    timeout.start();
+    while (counter.cells == before && timeout.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return counter.cells != before;
+}
+
+// Opens the page, which asks the backend for the list, and waits for the table's first paint.
+Shown openList()
+{
+    Shown shown;
+    shown.page = std::make_unique<FacturationsIntercoPage>();
+    shown.page->resize(1280, 800);
+    shown.table = shown.page->findChild<MyTable *>(QStringLiteral("invoiceTable"));
+    if (!shown.table)
+        qFatal("the page has no invoice table");
+    shown.counter = new CountingDelegate(shown.table->itemDelegate(), shown.table);
+    shown.table->setItemDelegate(shown.counter);
+    shown.page->show();
+    if (!waitForPaint(*shown.counter))
+        qFatal("the list was never painted");
+    return shown;
+}
+
+struct Run
+{
+    double firstPaintSeconds = 0; // page opened (request sent) to the table painted
+    qint64 peakGrowth = 0;        // highest resident memory over the baseline
+    qint64 heldGrowth = 0;        // resident memory over the baseline once the table is painted
+    int rows = 0;
+};
+
+Run showList()
+{
+    const qint64 baseline = BenchSupport::residentBytes();
+    Run run;
+    QElapsedTimer timer;
+    timer.start();
+    const Shown shown = openList();
+    run.firstPaintSeconds = timer.nsecsElapsed() / 1e9;
+    run.heldGrowth = BenchSupport::residentBytes() - baseline;
+    run.peakGrowth = BenchSupport::peakResidentBytes() - baseline;
+    run.rows = shown.table->model()->rowCount();
+    return run;
+}
+
+struct Scroll
+{
+    int frames = 0;
+    int visibleRows = 0;
+    int mostRowsInAFrame = 0;
+    qint64 rowsPainted = 0;
+    double averageFrameMs = 0; // CPU time of this thread
+    double worstFrameMs = 0;
+};
+
+// From the top to the bottom a page at a time, as the Page Down key does.
+Scroll scrollThrough()
+{
+    const Shown shown = openList();
+    MyTable *table = shown.table;
+    Scroll scroll;
+    scroll.visibleRows = int(std::ceil(table->viewport()->height() / double(table->defaultHeight()))) + 1;
+    QScrollBar *bar = table->verticalScrollBar();
+    double totalMs = 0;
+    while (bar->value() < bar->maximum()) {
+        shown.counter->rows.clear();
+        const double start = BenchSupport::threadCpuSeconds();
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        waitForPaint(*shown.counter, 5000);
+        const double frameMs = (BenchSupport::threadCpuSeconds() - start) * 1000;
+        totalMs += frameMs;
+        scroll.worstFrameMs = std::max(scroll.worstFrameMs, frameMs);
+        ++scroll.frames;
+        scroll.rowsPainted += shown.counter->rows.size();
+        scroll.mostRowsInAFrame = std::max(scroll.mostRowsInAFrame, int(shown.counter->rows.size()));
+    }
+    scroll.averageFrameMs = totalMs / std::max(1, scroll.frames);
+    return scroll;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+    // Made in a child process: building it leaves nothing in this one's memory.
+    const QByteArray reply = BenchSupport::fromChildProcess([count] { return invoiceListReply(count); });
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 100'000;
-    QTextStream out(stdout);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    const LoopbackBackend backend(reply);
 
-    const std::string body = invoiceArray(count);
-    httplib::Server server;
-    server.Get("/api/v1/factures", [&body](const httplib::Request &, httplib::Response &response) {
-        // Not a type the server compresses: the figures are the client's, not the server's compressor.
-        response.set_content(body, "application/octet-stream");
-    });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread serving([&server] { server.listen_after_bind(); });
-    while (!server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    BackendClient::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:%1").arg(port));
-    locator().update<AuthData>(AuthData{QStringLiteral("u1"), QStringLiteral("token")});
-    out << count << " invoices, " << body.size() / 1e6 << " MB of JSON; peak RSS before: "
-        << peakResidentKiB() / 1024.0 << " MiB\n";
-    out.flush();
+    // Memory on the first run, while the process has never held the list: later runs reuse freed heap.
+    Run best = showList();
+    if (best.rows != count)
+        qFatal("the table shows %d rows, not %d", best.rows, count);
+    for (int i = 0; i < 2; ++i)
+        best.firstPaintSeconds = std::min(best.firstPaintSeconds, showList().firstPaintSeconds);
+    const Scroll scroll = scrollThrough();
 
-    QElapsedTimer timer;
-    timer.start();
-    const qsizetype fetched = QCoro::waitFor(fetchCount());
-    out << "fetch and decode (Api::getFactures): " << timer.elapsed() << " ms for " << fetched << " invoices\n";
-
-    timer.restart();
-    FacturationsIntercoPage page;
-    page.resize(1280, 800);
-    page.show();
-    MyTable *table = page.findChild<MyTable *>(QStringLiteral("invoiceTable"));
-    PaintWatch watch;
-    table->viewport()->installEventFilter(&watch);
-    while (!(table->isVisible() && watch.paints > 0) && timer.elapsed() < 120'000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    out << "page created to list painted (request, decode, rows, first paint): " << timer.elapsed() << " ms, "
-        << table->model()->rowCount() << " rows\n";
-
-    QScrollBar *bar = table->verticalScrollBar();
-    constexpr int frames = 300;
-    constexpr qint64 frameBudget = 16'700'000; // ns, one frame at 60 Hz
-    qint64 worst = 0;
-    qint64 total = 0;
-    int late = 0;
-    for (int frame = 1; frame <= frames; ++frame) {
-        const qint64 start = threadCpuNs();
-        bar->setValue(int(qint64(bar->maximum()) * frame / frames));
-        table->viewport()->repaint();
-        const qint64 spent = threadCpuNs() - start;
-        worst = std::max(worst, spent);
-        total += spent;
-        late += spent > frameBudget;
-    }
-    out << "scrolling through, CPU time: " << frames << " frames, average " << total / frames / 1e6 << " ms, worst "
-        << worst / 1e6 << " ms per frame, " << late << " over 16.7 ms\n";
-    out << "peak RSS: " << peakResidentKiB() / 1024.0 << " MiB\n";
-    out.flush();
-
-    server.stop();
-    serving.join();
+    using namespace BenchSupport;
+    figure("3", QStringLiteral("list page: request to first painted table, %1 invoices (loopback)").arg(count),
+           milliseconds(best.firstPaintSeconds), "<= 1000 ms", best.firstPaintSeconds <= 1.0);
+    figure("3", "scroll top to bottom: most rows painted in one frame",
+           QStringLiteral("%1 (%2 in view)").arg(scroll.mostRowsInAFrame).arg(scroll.visibleRows), "<= rows in view",
+           scroll.mostRowsInAFrame <= scroll.visibleRows);
+    figure("3", "  frames, rows painted, CPU per frame",
+           QStringLiteral("%1, %2, %3 ms average, %4 ms worst")
+               .arg(scroll.frames)
+               .arg(scroll.rowsPainted)
+               .arg(scroll.averageFrameMs, 0, 'f', 2)
+               .arg(scroll.worstFrameMs, 0, 'f', 1));
+    const double jsonSize = double(reply.size());
+    figure("3", "memory: peak over the page before the request",
+           QStringLiteral("%1 = %2 of the JSON (%3)").arg(megabytes(best.peakGrowth), ratio(best.peakGrowth / jsonSize), megabytes(reply.size())),
+           "<= 3x", best.peakGrowth <= 3 * jsonSize);
+    figure("3", "memory: held by the painted list", QStringLiteral("%1 = %2 of the JSON").arg(megabytes(best.heldGrowth), ratio(best.heldGrowth / jsonSize)));
     return 0;
 }

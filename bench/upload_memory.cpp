@@ -1,27 +1,29 @@
-// Peak resident memory of the client while it uploads a 1 GiB workbook with Api::registerCall.
+// Uploading a 1 GiB workbook with Api::registerCall to a loopback sink: the client's peak resident
+// memory, and its throughput against `curl -F` sending the same file to the same sink. The two take
+// turns, several rounds; the best of each counts. The sink runs in a child process, so the memory
+// figure is the client's alone.
 //
-// The sink that receives the upload runs in a child process, so the figure is the client's alone.
-// Usage: bench_upload_memory [size in MiB, default 1024]. Exit status 1 when the peak reaches 64 MB.
+//   bench_upload_memory [size in MiB, default 1024] [rounds, default 3]
 
 #include "backend/api.h"
 #include "backend/backend_client.h"
 #include "backend/unique_instance.h"
+#include "bench_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QCoroTask>
 #include <httplib.h>
 #include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr double limitBytes = 64e6;
 
 // Child process: answers every POST after reading and discarding its whole body; writes its port to `out`.
 [[noreturn]] void runSink(int out)
@@ -44,28 +46,38 @@ constexpr double limitBytes = 64e6;
     _exit(0);
 }
 
-long peakResidentKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss; // KiB on Linux
-}
-
-QCoro::Task<int> upload(QString path, qint64 size)
+QCoro::Task<bool> upload(QString path)
 {
     const FormValues values{{QStringLiteral("db"), QStringLiteral("voix")}, {QStringLiteral("file"), Zfile{path}}};
-    QElapsedTimer timer;
-    timer.start();
     try {
-        const QByteArray reply = co_await Api::registerCall(values);
-        const double seconds = timer.elapsed() / 1000.0;
-        std::printf("uploaded %lld MiB in %.1f s (%.0f MiB/s); the sink read %s bytes of file content\n",
-                    static_cast<long long>(size >> 20), seconds, (size >> 20) / seconds, reply.constData());
-        co_return 0;
+        co_await Api::registerCall(values);
+        co_return true;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "upload failed: %s\n", error.what());
-        co_return 2;
+        co_return false;
     }
+}
+
+double timeUpload(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!QCoro::waitFor(upload(path)))
+        qFatal("the upload failed");
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double timeCurl(const QString &path, int port)
+{
+    QProcess curl;
+    QElapsedTimer timer;
+    timer.start();
+    curl.start(QStringLiteral("curl"), {QStringLiteral("--silent"), QStringLiteral("--fail"), QStringLiteral("--output"),
+                                        QStringLiteral("/dev/null"), QStringLiteral("-F"), QStringLiteral("file=@") + path,
+                                        QStringLiteral("http://127.0.0.1:%1/api/v1/factures/call").arg(port)});
+    if (!curl.waitForFinished(-1) || curl.exitCode() != 0)
+        qFatal("curl failed: %s", curl.readAllStandardError().constData());
+    return timer.nsecsElapsed() / 1e9;
 }
 
 } // namespace
@@ -73,6 +85,7 @@ QCoro::Task<int> upload(QString path, qint64 size)
 int main(int argc, char **argv)
 {
     const qint64 mebibytes = argc > 1 ? std::atoll(argv[1]) : 1024;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
 
     // Fork before Qt starts any thread.
     int pipeEnds[2];
@@ -93,24 +106,35 @@ int main(int argc, char **argv)
     const QString path = dir.filePath(QStringLiteral("trafic.xlsx"));
     {
         QFile file(path);
-        // Sparse: the bytes read back as zeros without taking disk space.
+        // Sparse: the bytes read back as zeros without taking disk space, for both clients alike.
         if (!file.open(QIODevice::WriteOnly) || !file.resize(mebibytes << 20))
             return 2;
     }
     BackendClient::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:%1").arg(port));
     locator().update(AuthData{QStringLiteral("bench"), QStringLiteral("bench-token")});
 
-    const long before = peakResidentKiB();
-    const int status = QCoro::waitFor(upload(path, mebibytes << 20));
-    const long peak = peakResidentKiB();
+    const qint64 before = BenchSupport::peakResidentBytes();
+    double ours = std::numeric_limits<double>::infinity();
+    double curl = ours;
+    for (int i = 0; i < rounds; ++i) {
+        curl = std::min(curl, timeCurl(path, port));
+        ours = std::min(ours, timeUpload(path));
+    }
+    const qint64 peak = BenchSupport::peakResidentBytes();
 
     kill(sink, SIGTERM);
     waitpid(sink, nullptr, 0);
 
-    std::printf("client peak RSS before the upload: %.1f MB\n", before * 1024 / 1e6);
-    std::printf("client peak RSS: %.1f MB (%.1f MiB), limit 64 MB: %s\n", peak * 1024 / 1e6, peak / 1024.0,
-                peak * 1024 < limitBytes ? "ok" : "EXCEEDED");
-    if (status != 0)
-        return status;
-    return peak * 1024 < limitBytes ? 0 : 1;
+    using namespace BenchSupport;
+    const auto rate = [mebibytes](double seconds) {
+        return QStringLiteral("%1 MiB/s (%2)").arg(mebibytes / seconds, 0, 'f', 0).arg(milliseconds(seconds));
+    };
+    const QString size = QStringLiteral("%1 MiB").arg(mebibytes);
+    figure("5", "client peak resident memory, " + size + " upload", megabytes(peak), QStringLiteral("<= 64 MB"),
+           peak <= 64'000'000);
+    figure("5", "  before the first upload", megabytes(before));
+    figure("5", "Api::registerCall to the loopback sink", rate(ours));
+    figure("5", "curl -F, same file, same sink", rate(curl));
+    figure("5", "  registerCall / curl throughput", ratio(curl / ours), QStringLiteral(">= 0.8x"), curl / ours >= 0.8);
+    return peak <= 64'000'000 ? 0 : 1;
 }

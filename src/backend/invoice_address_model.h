@@ -21,7 +21,8 @@ struct InvoiceAddressModel
     std::optional<QString> telephone;
 
     // Checks every member it reads, in order; throws JsonTypeError at the first mismatch.
-    static InvoiceAddressModel fromJson(const Json &object);
+    // With a pool, every text comes from it.
+    static InvoiceAddressModel fromJson(const Json &object, JsonReader::TextPool *pool = nullptr);
 
     bool operator==(const InvoiceAddressModel &) const = default;
 };

@@ -1,31 +1,33 @@
 #include "backend/invoice_model.h"
 
-InvoiceModel InvoiceModel::fromJson(const Json &object)
+InvoiceModel InvoiceModel::fromJson(const Json &object, JsonReader::TextPool *pool)
 {
     JsonReader::requireObject(object, "InvoiceModel");
     InvoiceModel invoice;
     invoice.id = JsonReader::requireText(object, "_id");
     invoice.numero = JsonReader::textForm(JsonReader::valueOf(object, "id"));
-    invoice.idOp = JsonReader::requireText(object, "idOp");
-    invoice.origine = JsonReader::requireText(object, "origine");
-    invoice.service = JsonReader::requireText(object, "service");
-    invoice.destination = JsonReader::requireText(object, "destination");
-    invoice.mois = JsonReader::requireText(object, "mois");
+    invoice.idOp = JsonReader::requireText(object, "idOp", pool);
+    invoice.origine = JsonReader::requireText(object, "origine", pool);
+    invoice.service = JsonReader::requireText(object, "service", pool);
+    invoice.destination = JsonReader::requireText(object, "destination", pool);
+    invoice.mois = JsonReader::requireText(object, "mois", pool);
     invoice.nombreCall = JsonReader::optionalInteger(object, "nombreCall");
-    invoice.devise = JsonReader::requireText(object, "devise");
+    invoice.devise = JsonReader::requireText(object, "devise", pool);
     invoice.montant = JsonReader::optionalNumber(object, "montant");
     invoice.tarif = JsonReader::optionalNumber(object, "tarif");
     invoice.volume = JsonReader::optionalNumber(object, "volume");
-    invoice.type = JsonReader::requireText(object, "type");
+    invoice.type = JsonReader::requireText(object, "type", pool);
     invoice.nombreSms = JsonReader::optionalInteger(object, "nombre_sms");
     if (!JsonReader::isAbsent(object, "address"))
-        invoice.address = InvoiceAddressModel::fromJson(JsonReader::requireObject(JsonReader::valueOf(object, "address"), "address"));
+        invoice.address = InvoiceAddressModel::fromJson(JsonReader::requireObject(JsonReader::valueOf(object, "address"), "address"), pool);
     return invoice;
 }
 
 QList<InvoiceModel> InvoiceModel::listFromJson(const QByteArray &utf8)
 {
     QList<InvoiceModel> invoices;
-    JsonReader::forEachElement(utf8, "factures", [&invoices](const Json &element) { invoices.append(fromJson(element)); });
+    JsonReader::TextPool pool;
+    JsonReader::forEachElement(utf8, "factures",
+                               [&invoices, &pool](const Json &element) { invoices.append(fromJson(element, &pool)); });
     return invoices;
 }

@@ -29,11 +29,15 @@ struct InvoiceModel
     std::optional<InvoiceAddressModel> address;
 
     // Checks every member it reads, in order; throws JsonTypeError at the first mismatch, including one
-    // inside "address".
-    static InvoiceModel fromJson(const Json &object);
+    // inside "address". With a pool, every text but the invoice's own identifiers comes from it.
+    static InvoiceModel fromJson(const Json &object, JsonReader::TextPool *pool = nullptr);
     // The invoices of a list reply (UTF-8 JSON text), in the array's order. The reply must be an array
     // of invoice objects; one element that fails its checks fails the whole list.
     static QList<InvoiceModel> listFromJson(const QByteArray &utf8);
 
     bool operator==(const InvoiceModel &) const = default;
 };
+
+// Its members all move by a plain copy of their bytes: a long list then grows in place instead of
+// holding its old and new storage at once.
+Q_DECLARE_TYPEINFO(InvoiceModel, Q_RELOCATABLE_TYPE);

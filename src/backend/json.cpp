@@ -95,19 +95,28 @@ bool isAbsent(const Json &object, const char *key)
     return valueOf(object, key).is_null();
 }
 
-QString requireText(const Json &object, const char *key)
+QString TextPool::text(const std::string &utf8)
+{
+    const auto found = _texts.find(utf8);
+    if (found != _texts.end())
+        return found->second;
+    return _texts.emplace(utf8, toQString(utf8)).first->second;
+}
+
+QString requireText(const Json &object, const char *key, TextPool *pool)
 {
     const Json &value = valueOf(object, key);
     if (!value.is_string())
         typeError(key, "a string", value);
-    return toQString(value.get_ref<const std::string &>());
+    const std::string &utf8 = value.get_ref<const std::string &>();
+    return pool ? pool->text(utf8) : toQString(utf8);
 }
 
-std::optional<QString> optionalText(const Json &object, const char *key)
+std::optional<QString> optionalText(const Json &object, const char *key, TextPool *pool)
 {
     if (isAbsent(object, key))
         return std::nullopt;
-    return requireText(object, key);
+    return requireText(object, key, pool);
 }
 
 bool requireBool(const Json &object, const char *key)
@@ -145,13 +154,13 @@ std::optional<double> optionalNumber(const Json &object, const char *key)
     return value.get<double>();
 }
 
-QString textForm(const Json &value)
+QString textForm(const Json &value, TextPool *pool)
 {
     switch (value.type()) {
     case Json::value_t::null:
         return QStringLiteral("null");
     case Json::value_t::string:
-        return toQString(value.get_ref<const std::string &>());
+        return pool ? pool->text(value.get_ref<const std::string &>()) : toQString(value.get_ref<const std::string &>());
     case Json::value_t::boolean:
         return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     case Json::value_t::number_integer:

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <functional>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 // Key order matters (the stored session is written "_id" then "accessToken") and 12 must stay apart
 // from 12.0, so records decode through nlohmann's ordered_json rather than QJsonDocument.
@@ -27,13 +29,25 @@ Json parse(const QByteArray &utf8);
 // `what`; then the first error thrown by `onElement` is rethrown (no element after it is handed over).
 void forEachElement(const QByteArray &utf8, const char *what, const std::function<void(const Json &)> &onElement);
 
+// Texts kept once each while a long list decodes: records read with the same pool share one QString
+// for every text they repeat (partners, services, months, addresses) instead of each holding a copy.
+class TextPool
+{
+public:
+    QString text(const std::string &utf8);
+
+private:
+    std::unordered_map<std::string, QString> _texts;
+};
+
 // Requires `value` to be an object; `what` names the record for the error message.
 const Json &requireObject(const Json &value, const char *what);
 
 // Typed members. "require" accepts only the exact JSON type; "optional" also accepts a missing or null
 // member and returns nothing then. Every mismatch throws JsonTypeError naming the key.
-QString requireText(const Json &object, const char *key);
-std::optional<QString> optionalText(const Json &object, const char *key);
+// With a pool, the text comes from it.
+QString requireText(const Json &object, const char *key, TextPool *pool = nullptr);
+std::optional<QString> optionalText(const Json &object, const char *key, TextPool *pool = nullptr);
 bool requireBool(const Json &object, const char *key);
 qint64 requireInteger(const Json &object, const char *key);
 std::optional<qint64> optionalInteger(const Json &object, const char *key);
@@ -46,8 +60,8 @@ const Json &valueOf(const Json &object, const char *key);
 
 // The text form of any JSON value, as a record keeps a member of free type: a string unchanged, an
 // integer in decimal digits, any other number by formatNumber, true/false, null as "null"; arrays as
-// "[a, b]" and objects as "{key: value}".
-QString textForm(const Json &value);
+// "[a, b]" and objects as "{key: value}". With a pool, a string comes from it.
+QString textForm(const Json &value, TextPool *pool = nullptr);
 
 QString toQString(const std::string &utf8);
 std::string toStdString(const QString &text);

@@ -68,9 +68,16 @@ void MyTableBase::setRows(QList<MyTableRow> rows)
     _model->setRows(std::move(rows));
 }
 
-const QList<MyTableRow> &MyTableBase::rows() const
+void MyTableBase::setRows(int count, std::function<MyTableRow(int)> rowAt)
 {
-    return _model->rows();
+    _hoveredRow = -1;
+    _pressedRow = -1;
+    _model->setRows(count, std::move(rowAt));
+}
+
+MyTableRow MyTableBase::row(int index) const
+{
+    return _model->row(index);
 }
 
 void MyTableBase::setRowHeight(int height)
@@ -130,7 +137,8 @@ void MyTableBase::_paintDataCell(QPainter *painter, const QRect &cell, const QMo
     const int row = index.row();
     const MyTableRowStyle style = rowStyle(_rowTextStyle);
     const MyTableRowPosition position{!hasHeaderRow() && row == 0, row == _model->rowCount() - 1};
-    MyTableRowComponent(_model->rows().at(row), style)
+    const MyTableRow shown = _model->row(row);
+    MyTableRowComponent(shown, style)
         .paintCell(painter, cell, index.column(), _model->columnCount(), position, _overlay(row));
 }
 
@@ -139,7 +147,7 @@ QColor MyTableBase::_overlay(int row) const
     qreal opacity = 0;
     if (hasFocus() && currentIndex().row() == row)
         opacity = pressedOpacity;
-    if (_model->rows().at(row).onTap) {
+    if (_model->row(row).onTap) {
         if (row == _pressedRow)
             opacity = pressedOpacity;
         else if (row == _hoveredRow)
@@ -187,7 +195,7 @@ void MyTableBase::_applyRowHeights()
 {
     QHeaderView *rowsHeader = verticalHeader();
     rowsHeader->setDefaultSectionSize(_rowHeight);
-    const QList<MyTableRow> &rows = _model->rows();
+    const QList<MyTableRow> &rows = _model->rows(); // rows built on demand keep the default
     for (int row = 0; row < rows.size(); ++row) {
         const int height = rows.at(row).height.value_or(_rowHeight);
         if (rowsHeader->sectionSize(row) != height)
@@ -236,7 +244,7 @@ void MyTableBase::mouseReleaseEvent(QMouseEvent *event)
     viewport()->update();
     const int released = rowAt(event->position().toPoint().y());
     if (pressed >= 0 && pressed == released)
-        _model->rows().at(released).tap();
+        _model->row(released).tap();
 }
 
 void MyTableBase::keyPressEvent(QKeyEvent *event)
@@ -246,7 +254,7 @@ void MyTableBase::keyPressEvent(QKeyEvent *event)
     const int row = currentIndex().row();
     if (activates && row >= 0 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         event->accept();
-        _model->rows().at(row).tap();
+        _model->row(row).tap();
         return;
     }
     QTableView::keyPressEvent(event);

@@ -21,7 +21,11 @@ public:
     explicit MyTableBase(QWidget *parent = nullptr);
 
     void setRows(QList<MyTableRow> rows);
-    const QList<MyTableRow> &rows() const;
+    // `count` rows built from their index only when they are painted, tapped or read: for lists too
+    // long to hold every row's cells. They all take the table's row height.
+    void setRows(int count, std::function<MyTableRow(int)> rowAt);
+    // Data row `index`, as given or as built.
+    MyTableRow row(int index) const;
     // The height of the rows that give none.
     void setRowHeight(int height);
     int defaultHeight() const { return _rowHeight; }

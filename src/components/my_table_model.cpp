@@ -6,8 +6,35 @@ void MyTableModel::setRows(QList<MyTableRow> rows)
 {
     beginResetModel();
     _rows = std::move(rows);
+    _rowAt = nullptr;
+    _builtCount = 0;
+    _lastBuiltIndex = -1;
+    _lastBuilt = {};
     _columnCount = _widestRow();
     endResetModel();
+}
+
+void MyTableModel::setRows(int count, std::function<MyTableRow(int)> rowAt)
+{
+    beginResetModel();
+    _rows.clear();
+    _rowAt = std::move(rowAt);
+    _builtCount = count;
+    _lastBuiltIndex = -1;
+    _lastBuilt = {};
+    _columnCount = _widestRow();
+    endResetModel();
+}
+
+MyTableRow MyTableModel::row(int index) const
+{
+    if (!_rowAt)
+        return _rows.at(index);
+    if (index != _lastBuiltIndex) {
+        _lastBuilt = _rowAt(index);
+        _lastBuiltIndex = index;
+    }
+    return _lastBuilt;
 }
 
 void MyTableModel::setHeaderRow(std::optional<MyTableRow> header)
@@ -23,12 +50,17 @@ int MyTableModel::_widestRow() const
     qsizetype widest = _header ? _header->children.size() : 0;
     for (const MyTableRow &row : _rows)
         widest = std::max(widest, row.children.size());
+    // Rows built on demand are alike: the first one stands for all.
+    if (_rowAt && _builtCount > 0)
+        widest = std::max(widest, row(0).children.size());
     return int(widest);
 }
 
 int MyTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(_rows.size());
+    if (parent.isValid())
+        return 0;
+    return _rowAt ? _builtCount : int(_rows.size());
 }
 
 int MyTableModel::columnCount(const QModelIndex &parent) const
@@ -41,8 +73,8 @@ QVariant MyTableModel::data(const QModelIndex &index, int role) const
     // The texts serve accessibility and keyboard search; the table paints from the rows themselves.
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
         return {};
-    const auto &children = _rows.at(index.row()).children;
-    return index.column() < children.size() ? QVariant(children.at(index.column()).text) : QVariant();
+    const MyTableRow shown = row(index.row());
+    return index.column() < shown.children.size() ? QVariant(shown.children.at(index.column()).text) : QVariant();
 }
 
 QVariant MyTableModel::headerData(int section, Qt::Orientation orientation, int role) const

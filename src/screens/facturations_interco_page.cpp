@@ -213,11 +213,12 @@ QCoro::Task<void> FacturationsIntercoPage::_load(QueryMap criteria)
 void FacturationsIntercoPage::_showInvoices(QList<InvoiceModel> invoices)
 {
     _invoices = std::move(invoices);
-    QList<MyTableRow> rows;
-    rows.reserve(_invoices.size());
-    for (const InvoiceModel &invoice : std::as_const(_invoices))
-        rows.append(InvoiceDataRow(invoice, [this, id = invoice.id] { _showElement(id); }));
-    _table->setRows(std::move(rows));
+    // Rows are built as they come into view: a list of a hundred thousand invoices does not also hold
+    // a row of cells for each.
+    _table->setRows(int(_invoices.size()), [this](int index) -> MyTableRow {
+        const InvoiceModel &invoice = _invoices.at(index);
+        return InvoiceDataRow(invoice, [this, id = invoice.id] { _showElement(id); });
+    });
     _listArea->setCurrentWidget(_invoices.isEmpty() ? _emptyState : static_cast<QWidget *>(_table));
     _downloadButton->setVisible(!_invoices.isEmpty());
     _view->showContent();

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void invoiceFieldsInOrder();
     void invoiceList_data();
     void invoiceList();
+    void listSharesRepeatedTexts();
     void searchModelQuery();
 };
 
@@ -277,6 +278,22 @@ void TestInvoiceRecords::invoiceList()
     QCOMPARE(streamed.error, whole.error);
     const QString shown = streamed.error.isEmpty() ? streamed.ids.value(0) : streamed.error;
     QVERIFY2(expected.isEmpty() ? shown.isEmpty() : shown.startsWith(expected), qPrintable(shown));
+}
+
+void TestInvoiceRecords::listSharesRepeatedTexts()
+{
+    // A long list repeats its partners, months and addresses: each text is held once.
+    const QByteArray address = R"(,"address":{"_id":"a1","id":3,"idOp":"o","nompOpInc":"Orange","ville":"Abidjan"})";
+    const QList<InvoiceModel> invoices
+        = InvoiceModel::listFromJson("[" + invoiceText("a", address) + "," + invoiceText("b", address) + "]");
+    QCOMPARE(invoices.size(), 2);
+    const InvoiceModel &first = invoices.at(0);
+    const InvoiceModel &second = invoices.at(1);
+    QVERIFY(first.origine.isSharedWith(second.origine));
+    QVERIFY(first.mois.isSharedWith(second.mois));
+    QVERIFY(first.address->nompOpInc.isSharedWith(second.address->nompOpInc));
+    QVERIFY(first.address->ville->isSharedWith(*second.address->ville));
+    QCOMPARE(second.id, QStringLiteral("b"));
 }
 
 void TestInvoiceRecords::searchModelQuery()

@@ -214,8 +214,8 @@ void TestFacturationsPage::rowsShowTheFigures()
     QCOMPARE(row(0), QStringList({"ORANGE", "Vantelco", "Voix", "2024-01", "call", "120", "0.5", "150000.0"}));
     QCOMPARE(row(1), QStringList({"MTN", "Vantelco", "Voix", "2024-01", "sms", "9120", "0.05", "150000.0"}));
     QCOMPARE(row(2).last(), QStringLiteral("N/A"));
-    QCOMPARE(table()->rows()[0].children[4].badgeColor, QColor(0xFF4CAF50));
-    QCOMPARE(table()->rows()[1].children[4].badgeColor, QColor(0xFFFF9800));
+    QCOMPARE(table()->row(0).children[4].badgeColor, QColor(0xFF4CAF50));
+    QCOMPARE(table()->row(1).children[4].badgeColor, QColor(0xFFFF9800));
     QCOMPARE(table()->rowHeight(0), 46);
     QCOMPARE(table()->columnWidth(0), 180);
     QCOMPARE(table()->columnWidth(1), 140);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// Small helpers shared by the benchmarks: process memory, CPU time, and the lines that bench/run
+// gathers into its table.
+namespace BenchSupport {
+
+// Resident memory now and at its highest so far, in bytes.
+qint64 residentBytes();
+qint64 peakResidentBytes();
+
+// Time this thread has run: other processes on a busy machine do not count.
+double threadCpuSeconds();
+
+// One row of the summary table: "FIGURE|target|what|value|goal|verdict" on standard output. An empty
+// goal leaves the verdict empty (a figure given for information); otherwise `met` decides it.
+void figure(const QString &target, const QString &what, const QString &value, const QString &goal = {},
+            bool met = true);
+
+// Bytes made by `make` in a child process: whatever building them costs stays out of this process's
+// memory figures. Call before any thread starts (before the application object).
+QByteArray fromChildProcess(const std::function<QByteArray()> &make);
+
+QString megabytes(qint64 bytes);
+QString milliseconds(double seconds);
+QString ratio(double value);
+
+} // namespace BenchSupport
