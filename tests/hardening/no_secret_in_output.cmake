@@ -1,0 +1,23 @@
+# Runs COMMAND and fails when it fails, when its output shows no debug line at all (the check would be
+# empty), or when any of SECRETS appears in its output, stdout and stderr together.
+# Usage: cmake -DCOMMAND=<test executable> -DSECRETS=<a;b;c> -P no_secret_in_output.cmake
+execute_process(COMMAND ${COMMAND} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message("${output}")
+  message(FATAL_ERROR "${COMMAND} failed (${result})")
+endif()
+string(FIND "${output}" "QDEBUG" debugLine)
+if(debugLine EQUAL -1)
+  message(FATAL_ERROR "no debug line in the output: debug logging was not on")
+endif()
+string(REPLACE "\n" ";" lines "${output}")
+foreach(secret IN LISTS SECRETS)
+  foreach(line IN LISTS lines)
+    string(FIND "${line}" "${secret}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "\"${secret}\" appears in the log: ${line}")
+    endif()
+  endforeach()
+endforeach()
+string(LENGTH "${output}" length)
+message("no secret in ${length} characters of output")
