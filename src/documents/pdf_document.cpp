@@ -47,7 +47,9 @@ PdfDocument::PdfDocument() : _state(std::make_unique<State>())
     _state->doc = HPDF_New(&PdfDocument::_onError, _state.get());
     if (!_state->doc)
         throw PdfError(HPDF_FAILD_TO_ALLOC_MEM, 0, QStringLiteral("HPDF_New"));
-    HPDF_SetCompressionMode(_state->doc, HPDF_COMP_ALL);
+    // Page contents are deflated; images are not: the writer deflates them afresh in every document at a
+    // fixed level that costs more than the rest of an invoice, and the logo is a small palette image.
+    HPDF_SetCompressionMode(_state->doc, HPDF_COMP_TEXT | HPDF_COMP_METADATA);
     check("HPDF_SetCompressionMode");
 }
 

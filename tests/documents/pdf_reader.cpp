@@ -73,6 +73,30 @@ QList<PdfReader::Word> PdfReader::words() const
     return words;
 }
 
+QList<PdfReader::Image> PdfReader::images() const
+{
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    const QStringList lines = _run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), _path}).split(u'\n', Qt::SkipEmptyParts);
+    QList<Image> images;
+    for (const QString &line : lines.mid(2)) { // heading and rule
+        const QStringList cells = line.split(u' ', Qt::SkipEmptyParts);
+        if (cells.size() < 13)
+            continue;
+        images.append(Image{cells.at(0).toInt(), cells.at(2), QSize(cells.at(3).toInt(), cells.at(4).toInt()),
+                            cells.at(5), cells.at(12).toInt()});
+    }
+    return images;
+}
+
+QImage PdfReader::render(int dpi) const
+{
+    const QString base = _dir.filePath(QStringLiteral("page"));
+    _run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                      QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                      QStringLiteral("-singlefile"), _path, base});
+    return QImage(base + QStringLiteral(".png"));
+}
+
 void PdfReader::saveRendering(const QString &name) const
 {
     const QString dir = qEnvironmentVariable("TALLYVANE_SCREENSHOT_DIR");

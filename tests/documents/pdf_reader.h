@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -17,6 +18,15 @@ public:
         int page = 0;
     };
 
+    struct Image
+    {
+        int page = 0;
+        QString type; // "image", or "smask" for an alpha mask
+        QSize pixels;
+        QString color; // "rgb", "gray", "index", ...
+        int xPpi = 0;  // pixels per inch as drawn
+    };
+
     explicit PdfReader(const QByteArray &pdf);
 
     bool isValid() const { return _valid; }
@@ -29,6 +39,10 @@ public:
     int pageCount() const;
     // pdftotext -bbox: every word with its box
     QList<Word> words() const;
+    // pdfimages -list: every image drawn, with its masks
+    QList<Image> images() const;
+    // Page 1 rasterised by pdftoppm
+    QImage render(int dpi) const;
     // Renders page 1 as PNG into TALLYVANE_SCREENSHOT_DIR when it is set.
     void saveRendering(const QString &name) const;
 

@@ -151,6 +151,7 @@ private Q_SLOTS:
     void datesComeFromTheClock();
     void standardFontsAreNotEmbedded();
     void textOutsideWinAnsiKeepsItsCharacters();
+    void logoIsDrawnOneHundredPointsWide();
     void sameDaySameDocument();
     void longContentFlowsOntoAnotherPage();
     void documentsPassQpdfCheck_data();
@@ -370,6 +371,35 @@ void TestInvoicePdf::textOutsideWinAnsiKeepsItsCharacters()
     QCOMPARE(fonts.filter(QStringLiteral("Helvetica")).size(), 2);
     QString report;
     QVERIFY2(reader.checkPasses(&report), qPrintable(report));
+}
+
+void TestInvoicePdf::logoIsDrawnOneHundredPointsWide()
+{
+    const QImage logo = QImage(QStringLiteral(":/assets/vantelco-Logo.png")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!logo.isNull());
+    const PdfReader reader(build(callInvoice()));
+    const QList<PdfReader::Image> images = reader.images();
+    QCOMPARE(images.size(), 1); // opaque: no alpha mask beside it
+    QCOMPARE(images.at(0).type, QStringLiteral("image"));
+    QCOMPARE(images.at(0).pixels, logo.size());
+    const int ppi = qRound(logo.width() / (100 / 72.0));
+    QCOMPARE(images.at(0).xPpi, ppi);
+
+    // Rasterised at its own resolution, the page shows the logo's pixels in the top-left margin corner.
+    const QImage page = reader.render(ppi).convertToFormat(QImage::Format_RGB32);
+    const QRect corner(QPoint(qRound(16 * ppi / 72.0), qRound(24 * ppi / 72.0)), logo.size());
+    QVERIFY(page.rect().contains(corner));
+    qint64 difference = 0;
+    for (int y = 0; y < logo.height(); ++y) {
+        for (int x = 0; x < logo.width(); ++x) {
+            const QRgb expected = logo.pixel(x, y);
+            const QRgb seen = page.pixel(corner.topLeft() + QPoint(x, y));
+            difference += qAbs(qRed(expected) - qRed(seen)) + qAbs(qGreen(expected) - qGreen(seen))
+                          + qAbs(qBlue(expected) - qBlue(seen));
+        }
+    }
+    const double meanDifference = double(difference) / (3.0 * logo.width() * logo.height());
+    QVERIFY2(meanDifference < 4, qPrintable(QString::number(meanDifference)));
 }
 
 void TestInvoicePdf::sameDaySameDocument()

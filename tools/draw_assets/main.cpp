@@ -28,7 +28,8 @@ int main(int argc, char *argv[])
 
     const std::array artworks{
         Artwork{QStringLiteral("logo.png"), {600, 220}, drawLogo},
-        Artwork{QStringLiteral("vantelco-Logo.png"), {400, 160}, drawVantelcoLogo},
+        // The invoice logo is printed 100 pt wide: 300 pixels are plenty.
+        Artwork{QStringLiteral("vantelco-Logo.png"), {400, 160}, drawVantelcoLogo, {300, 120}},
         Artwork{QStringLiteral("excel_img.png"), {128, 128}, drawWorkbookIcon},
         Artwork{QStringLiteral("error.png"), {384, 300}, drawErrorIllustration},
         Artwork{QStringLiteral("no_network.png"), {512, 400}, drawNoNetworkIllustration},
