@@ -2,14 +2,73 @@
 
 #include "backend/errors.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void failWriting(const QString &path, const QString &reason)
+{
+    throw FileError(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2").arg(path, reason), path);
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Writes `bytes` to a new file with a short name of its own in the folder of `target` (so that the
+// longest target name still fits) and gives that file's path. Nothing is left behind on a failure.
+QString writeBeside(const QString &target, const QByteArray &bytes)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    for (;;) {
+        const QString name = QStringLiteral(".tallyvane-%1.part").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists())
+                continue; // another file took that name
+            failWriting(target, file.errorString());
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            const QString reason = file.errorString();
+            file.remove();
+            failWriting(target, reason);
+        }
+        file.close();
+        return file.fileName();
+    }
+}
+
+// Flushes to disk everything written to the file system that holds `folder`: one flush for a whole
+// bulk save rather than one per file.
+void flushFileSystemOf(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = fd >= 0 && ::syncfs(fd) == 0;
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!flushed)
+        failWriting(folder, systemError(error));
+}
+
+} // namespace
 
 void writeFileReplacing(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    const auto fail = [&file, &path] {
-        throw FileError(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2").arg(path, file.errorString()), path);
-    };
+    const auto fail = [&file, &path] { failWriting(path, file.errorString()); };
     if (!file.open(QIODevice::WriteOnly))
         fail();
     if (file.write(bytes) != bytes.size()) {
@@ -18,6 +77,44 @@ void writeFileReplacing(const QString &path, const QByteArray &bytes)
     }
     if (!file.commit())
         fail();
+}
+
+void writeFilesReplacing(const QList<FileToWrite> &files)
+{
+    QStringList written;
+    std::exception_ptr failure;
+    try {
+        for (const FileToWrite &file : files)
+            written.append(writeBeside(file.path, file.bytes));
+    } catch (const FileError &) {
+        failure = std::current_exception(); // the files before the failing one are still saved
+    }
+
+    QStringList folders;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QString folder = QFileInfo(files.at(i).path).absolutePath();
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    try {
+        for (const QString &folder : std::as_const(folders))
+            flushFileSystemOf(folder);
+    } catch (const FileError &) {
+        for (const QString &temporary : std::as_const(written))
+            QFile::remove(temporary);
+        throw;
+    }
+
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (std::rename(QFile::encodeName(written.at(i)).constData(), QFile::encodeName(files.at(i).path).constData()) != 0) {
+            const int error = errno;
+            for (qsizetype j = i; j < written.size(); ++j)
+                QFile::remove(written.at(j));
+            failWriting(files.at(i).path, systemError(error));
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<std::optional<QString>> saveThroughDialog(QByteArray bytes, QString suggestedName, FileTypeFilter typeGroup)

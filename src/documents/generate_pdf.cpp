@@ -22,12 +22,15 @@ QCoro::Task<std::optional<QString>> GeneratePdf::saveMultipleFiles(QList<QByteAr
             qCDebug(logPath).noquote() << "Opération annulée par l'utilisateur.";
             co_return std::nullopt;
         }
+        QList<FileToWrite> files;
+        files.reserve(documents.size());
         for (qsizetype i = 0; i < documents.size(); ++i) {
             if (documents.at(i).isEmpty())
                 continue;
             // The names come from records: a separator in one must not reach another folder.
-            writeFileReplacing(*folder + u'/' + fileNameSafe(names.at(i)) + QStringLiteral(".pdf"), documents.at(i));
+            files.append({*folder + u'/' + fileNameSafe(names.at(i)) + QStringLiteral(".pdf"), documents.at(i)});
         }
+        writeFilesReplacing(files);
         co_return folder;
     } catch (const std::exception &error) {
         qCWarning(logError).noquote() << "Erreur lors de l'enregistrement des fichiers PDF : " + QString::fromUtf8(error.what());
