@@ -218,13 +218,13 @@ void TestApiOperations::registerPathWord()
 
 void TestApiOperations::registerSendsOnePartPerFile()
 {
-    const QByteArray first("PK\x03\x04 first workbook", 22);
+    const QByteArray first("PK\x03\x04 first workbook");
     const QByteArray second = QByteArray(200000, 'b'); // larger than one read of the body device
     const QByteArray third("old format");
     const QList<Zfile> files{{_writeFile(QStringLiteral("a.xlsx"), first)},
                              {_writeFile(QStringLiteral("b.xlsm"), second)},
                              {_writeFile(QStringLiteral("c.xls"), third)}};
-    const std::string spreadsheet("PK\x03\x04\0missing", 14);
+    const std::string spreadsheet("PK\x03\x04\0missing", 12);
     _server->reply("POST", "/api/v1/ggsn", 200, spreadsheet, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 
     const auto outcome = awaitTask(Api::register_({{"db", QStringLiteral("GGSN")}, {"files", files}}));
