@@ -18,9 +18,11 @@ std::unique_ptr<QHttpMultiPart> buildMultipartForm(const QList<UploadFile> &file
 {
     auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
     for (const UploadFile &upload : files) {
-        // Parented to the form: the file stays open exactly as long as the transfer needs it.
+        // Parented to the form: the file stays open exactly as long as the transfer needs it. Unbuffered:
+        // the form reads it in slices that straddle the part's header, which a buffered QFile would
+        // serve by copying every byte of the file once more through its own buffer.
         auto *file = new QFile(upload.path, multipart.get());
-        if (!file->open(QIODevice::ReadOnly))
+        if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw FileError(QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(upload.path, file->errorString()),
                             upload.path);
 
