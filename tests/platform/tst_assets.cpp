@@ -21,7 +21,7 @@ void TestAssets::readsEveryPackagedImage_data()
     QTest::newRow("empty states") << QStringLiteral("assets/empty_states.png") << QSize(384, 300);
     QTest::newRow("no network") << QStringLiteral("assets/no_network.png") << QSize(512, 400);
     QTest::newRow("spreadsheet") << QStringLiteral("assets/excel_img.png") << QSize(128, 128);
-    QTest::newRow("issuer logo") << QStringLiteral("assets/vantelco-Logo.png") << QSize(400, 160);
+    QTest::newRow("issuer logo") << QStringLiteral("assets/vantelco-Logo.png") << QSize(300, 120);
 }
 
 void TestAssets::readsEveryPackagedImage()
