@@ -8,20 +8,17 @@
 #include "backend/api.h"
 #include "backend/backend_client.h"
 #include "backend/search_model.h"
-#include "backend/unique_instance.h"
 #include "bench_support.h"
 #include "invoice_fixture.h"
+#include "invoice_list_backend.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 #include <map>
-#include <thread>
 
 namespace {
 
 int invoiceCount = 100000;
-const QByteArray replyContentType = QByteArrayLiteral("application/json; charset=utf-8");
 
 const QByteArray &replyBytes()
 {
@@ -51,45 +48,14 @@ void parseJson(benchmark::State &state)
 void decodeInvoiceList(benchmark::State &state)
 {
     // From the reply as BackendClient hands it over to the records getFactures returns.
-    const HttpReply reply{200, replyBytes(), replyContentType};
+    const HttpReply reply{200, replyBytes(), InvoiceListBackend::contentType};
     timeBuilding(state, [&reply] { return InvoiceModel::listFromJson(reply.textUtf8()); });
 }
 
 // The whole operation against a cpp-httplib server on loopback, in this process.
-class LoopbackBackend
-{
-public:
-    LoopbackBackend()
-    {
-        _server.set_keep_alive_timeout(1);
-        _server.Get("/api/v1/factures", [](const httplib::Request &, httplib::Response &response) {
-            const QByteArray &body = replyBytes();
-            response.set_content_provider(size_t(body.size()), replyContentType.toStdString(),
-                                          [&body](size_t offset, size_t length, httplib::DataSink &sink) {
-                                              return sink.write(body.constData() + offset, length);
-                                          });
-        });
-        const int port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        while (!_server.is_running())
-            std::this_thread::yield();
-        BackendClient::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:%1").arg(port));
-        locator().update(AuthData{QStringLiteral("bench"), QStringLiteral("bench-token")});
-    }
-    ~LoopbackBackend()
-    {
-        _server.stop();
-        _thread.join();
-    }
-
-private:
-    httplib::Server _server;
-    std::thread _thread;
-};
-
 void getFacturesOverLoopback(benchmark::State &state)
 {
-    static LoopbackBackend backend;
+    static const InvoiceListBackend backend(replyBytes());
     timeBuilding(state, [] { return QCoro::waitFor(Api::getFactures(SearchModel().toMap())); });
 }
 

@@ -5,12 +5,10 @@
 //
 //   bench_invoice_list [invoice count, default 100000]
 
-#include "backend/auth_data.h"
-#include "backend/backend_client.h"
-#include "backend/unique_instance.h"
 #include "bench_support.h"
 #include "components/my_table.h"
 #include "invoice_fixture.h"
+#include "invoice_list_backend.h"
 #include "screens/facturations_interco_page.h"
 
 #include <QApplication>
@@ -19,8 +17,6 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <cmath>
-#include <httplib.h>
-#include <thread>
 
 namespace {
 
@@ -42,38 +38,6 @@ public:
 
 private:
     QAbstractItemDelegate *_inner;
-};
-
-// The list's backend: answers every request for the list with the same reply, sent without a copy.
-class LoopbackBackend
-{
-public:
-    explicit LoopbackBackend(const QByteArray &reply)
-    {
-        _server.set_keep_alive_timeout(1);
-        _server.Get("/api/v1/factures", [&reply](const httplib::Request &, httplib::Response &response) {
-            // A charset parameter: the type the backend sends, and one the server does not compress.
-            response.set_content_provider(size_t(reply.size()), "application/json; charset=utf-8",
-                                          [&reply](size_t offset, size_t length, httplib::DataSink &sink) {
-                                              return sink.write(reply.constData() + offset, length);
-                                          });
-        });
-        const int port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        while (!_server.is_running())
-            std::this_thread::yield();
-        BackendClient::setBaseUrlForTesting(QStringLiteral("http://127.0.0.1:%1").arg(port));
-        locator().update(AuthData{QStringLiteral("bench"), QStringLiteral("bench-token")});
-    }
-    ~LoopbackBackend()
-    {
-        _server.stop();
-        _thread.join();
-    }
-
-private:
-    httplib::Server _server;
-    std::thread _thread;
 };
 
 struct Shown
@@ -179,7 +143,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
-    const LoopbackBackend backend(reply);
+    const InvoiceListBackend backend(reply);
 
     // Memory on the first run, while the process has never held the list: later runs reuse freed heap.
     Run best = showList();
