@@ -95,22 +95,8 @@ QCoro::Task<> FacturationIntercoPage::_onSubmit()
 {
     if (_bloc->data().isLoading || !_bloc->validate())
         co_return;
-    _bloc->setLoadingStatus(true);
     QPointer<FacturationIntercoPage> self(this);
-    try {
-        co_await Api::registerCall(_bloc->getFormValues());
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (self) {
-            self->_bloc->setLoadingStatus(false);
-            self->reportFailure(error);
-        }
-        co_return;
-    }
-    if (!self)
-        co_return;
-    _bloc->setLoadingStatus(false);
-    if (!isStillShown(self))
+    if (!co_await sendForm(Api::registerCall(_bloc->getFormValues())) || !isStillShown(self))
         co_return;
     showMessageBar(this, QStringLiteral("Votre fichier a bien été charger"));
     NavigationService::navigate(QStringLiteral("facturations"));

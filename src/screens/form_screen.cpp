@@ -1,6 +1,7 @@
 #include "screens/form_screen.h"
 
 #include "components/app_bar.h"
+#include "components/form_validator_bloc.h"
 #include "components/loading_button.h"
 #include "components/notification_cards.h"
 #include "components/overlay_notifications.h"
@@ -51,6 +52,7 @@ LoadingButton *FormScreen::addSubmitButton(const QString &text)
 
 void FormScreen::setForm(FormValidatorBloc *bloc, FormValidatorBuilder::Apply apply)
 {
+    _bloc = bloc;
     auto *builder = new FormValidatorBuilder(bloc, _column, std::move(apply));
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("formScroll"));
@@ -73,6 +75,25 @@ void FormScreen::reportFailure(const std::exception_ptr &error)
 {
     if (isStillShown(this))
         OverlayNotifications::instance().notify(this, problemNotificationFor(error));
+}
+
+QCoro::Task<std::optional<QByteArray>> FormScreen::sendForm(QCoro::Task<QByteArray> request)
+{
+    _bloc->setLoadingStatus(true);
+    QPointer<FormScreen> self(this);
+    std::optional<QByteArray> reply;
+    std::exception_ptr failure;
+    try {
+        reply = co_await request;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        self->_bloc->setLoadingStatus(false);
+        if (failure)
+            self->reportFailure(failure);
+    }
+    co_return reply;
 }
 
 void FormScreen::resizeEvent(QResizeEvent *event)

@@ -2,10 +2,13 @@
 
 #include "components/form_validator_builder.h"
 
+#include <QByteArray>
+#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <exception>
+#include <optional>
 
 class FormValidatorBloc;
 class LoadingButton;
@@ -34,6 +37,9 @@ protected:
 
     // The failure card for `error` (connection or general), unless the screen is gone.
     void reportFailure(const std::exception_ptr &error);
+    // Waits for one of the form's uploads with the form loading meanwhile (its button spinning). Gives the
+    // reply when it succeeded; a failure shows its card and gives nothing. The screen may be gone by then.
+    QCoro::Task<std::optional<QByteArray>> sendForm(QCoro::Task<QByteArray> request);
 
     void resizeEvent(QResizeEvent *event) override;
 
@@ -44,5 +50,6 @@ private:
     QWidget *_column;
     QVBoxLayout *_columnLayout;
     QList<QPointer<QWidget>> _thirdWide;
+    FormValidatorBloc *_bloc = nullptr;
     QPointer<QWidget> _submit;
 };

@@ -66,26 +66,16 @@ QCoro::Task<> HomePage::_onSubmit()
 {
     if (_bloc->data().isLoading || !_bloc->validate())
         co_return;
-    _bloc->setLoadingStatus(true);
     QPointer<HomePage> self(this);
-    QByteArray spreadsheet;
-    try {
-        spreadsheet = co_await Api::register_(_bloc->getFormValues());
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (self) {
-            self->_bloc->setLoadingStatus(false);
-            self->reportFailure(error);
-        }
+    // The button is usable again once the reply is in, also while the save dialog is open.
+    const std::optional<QByteArray> spreadsheet = co_await sendForm(Api::register_(_bloc->getFormValues()));
+    if (!spreadsheet)
         co_return;
-    }
-    if (self)
-        _bloc->setLoadingStatus(false); // the button is usable again while the save dialog is open
 
     // Saving does not depend on the screen: the user gets the spreadsheet even after moving on.
     std::optional<QString> path;
     try {
-        path = co_await GenerateFile::saveFile(spreadsheet);
+        path = co_await GenerateFile::saveFile(*spreadsheet);
     } catch (const std::exception &error) {
         // The request went well, so no failure card; but the spreadsheet is lost unless the user knows to
         // send the files again (a full disk, a folder that takes no files).

@@ -73,22 +73,8 @@ QCoro::Task<> UploadFacturationAdress::_onSubmit()
     qCDebug(logData) << valid;
     if (_bloc->data().isLoading || !valid)
         co_return;
-    _bloc->setLoadingStatus(true);
     QPointer<UploadFacturationAdress> self(this);
-    try {
-        co_await Api::uploadAdress(_bloc->getFormValues());
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (self) {
-            self->_bloc->setLoadingStatus(false);
-            self->reportFailure(error);
-        }
-        co_return;
-    }
-    if (!self)
-        co_return;
-    _bloc->setLoadingStatus(false);
-    if (!isStillShown(self))
+    if (!co_await sendForm(Api::uploadAdress(_bloc->getFormValues())) || !isStillShown(self))
         co_return;
     showMessageBar(this, QStringLiteral("Votre fichier a bien été enregistré"));
     // The invoice list alone: the registration screen that may have sent the user here goes too.
