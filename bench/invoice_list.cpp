@@ -6,7 +6,7 @@
 //   bench_invoice_list [invoice count, default 100000]
 
 #include "bench_support.h"
-#include "components/my_table.h"
+#include "components/table/my_table.h"
 #include "invoice_fixture.h"
 #include "invoice_list_backend.h"
 #include "screens/facturations_interco_page.h"

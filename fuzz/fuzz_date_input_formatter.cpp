@@ -2,7 +2,7 @@
 // selects and moves the cursor; every edit goes through the formatter, which the field then shows.
 // Invariant: once the field holds text, it is ten characters with exactly two "/", at 2 and 5, and the
 // cursor and selection stay within 0–10.
-#include "components/date_input_formatter.h"
+#include "components/form/date_input_formatter.h"
 #include "fuzz_checks.h"
 
 #include <algorithm>

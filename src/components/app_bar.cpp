@@ -3,24 +3,12 @@
 #include "components/theme.h"
 #include "platform/icons.h"
 #include "platform/material_icons.h"
-#include "shell/navigator.h"
+#include "navigation/navigator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
-
-namespace {
-
-Navigator *navigatorOf(const QWidget *widget)
-{
-    for (QWidget *ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget())
-        if (auto *navigator = qobject_cast<Navigator *>(ancestor))
-            return navigator;
-    return nullptr;
-}
-
-} // namespace
 
 AppBar::AppBar(const QString &title, QWidget *parent, BackArrow backArrow)
     : QWidget(parent), _back(new QToolButton), _title(new QLabel(title)), _backArrow(backArrow)
@@ -56,7 +44,7 @@ void AppBar::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!_navigator) {
-        _navigator = navigatorOf(this);
+        _navigator = Navigator::of(this);
         if (_navigator)
             connect(_navigator, &Navigator::stackChanged, this, &AppBar::_updateBack);
     }

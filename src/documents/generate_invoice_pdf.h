@@ -1,9 +1,9 @@
 #pragma once
 
 #include "backend/invoice_model.h"
-#include "documents/pdf_document.h"
-#include "documents/pdf_element.h"
-#include "documents/pdf_text.h"
+#include "documents/pdf/pdf_document.h"
+#include "documents/pdf/pdf_element.h"
+#include "documents/pdf/pdf_text.h"
 
 #include <QDateTime>
 

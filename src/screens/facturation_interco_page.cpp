@@ -1,16 +1,18 @@
 #include "screens/facturation_interco_page.h"
 
+#include "navigation/route_names.h"
+
 #include "backend/api.h"
 #include "components/after_first_frame.h"
-#include "components/custom_dropdown_menu.h"
-#include "components/document_picker.h"
-#include "components/form_field_error_widget.h"
-#include "components/form_validator_bloc.h"
-#include "components/loading_button.h"
-#include "components/message_bar.h"
-#include "components/still_shown.h"
+#include "components/form/custom_dropdown_menu.h"
+#include "components/pickers/document_picker.h"
+#include "components/form/form_field_error_widget.h"
+#include "components/form/form_validator_bloc.h"
+#include "components/form/loading_button.h"
+#include "components/feedback/message_bar.h"
+#include "navigation/still_shown.h"
 #include "platform/log.h"
-#include "shell/navigation_service.h"
+#include "navigation/navigation_service.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ QCoro::Task<> FacturationIntercoPage::fetchFacturationAdress()
     if (addresses || !isStillShown(self))
         co_return;
     if (Navigator *navigator = NavigationService::nestedNavigatorKey().currentState())
-        navigator->pushNamed(QStringLiteral("facturation_adress"), true);
+        navigator->pushNamed(RouteNames::billingAddresses, true);
 }
 
 void FacturationIntercoPage::_onDbChange(const QString &kind)
@@ -99,5 +101,5 @@ QCoro::Task<> FacturationIntercoPage::_onSubmit()
     if (!co_await sendForm(Api::registerCall(_bloc->getFormValues())) || !isStillShown(self))
         co_return;
     showMessageBar(this, QStringLiteral("Votre fichier a bien été charger"));
-    NavigationService::navigate(QStringLiteral("facturations"));
+    NavigationService::navigate(RouteNames::invoices);
 }

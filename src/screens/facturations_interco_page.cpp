@@ -1,17 +1,19 @@
 #include "screens/facturations_interco_page.h"
 
+#include "navigation/route_names.h"
+
 #include "backend/api.h"
 #include "components/app_bar.h"
-#include "components/date_input_formatter.h"
-#include "components/error_screens.h"
+#include "components/form/date_input_formatter.h"
+#include "components/feedback/error_screens.h"
 #include "components/extended_floating_button.h"
-#include "components/form_validator_bloc.h"
-#include "components/load_state_view.h"
-#include "components/loading_dialog.h"
-#include "components/message_bar.h"
-#include "components/my_outline_text_field.h"
-#include "components/my_table.h"
-#include "components/still_shown.h"
+#include "components/form/form_validator_bloc.h"
+#include "components/feedback/load_state_view.h"
+#include "components/feedback/loading_dialog.h"
+#include "components/feedback/message_bar.h"
+#include "components/form/my_outline_text_field.h"
+#include "components/table/my_table.h"
+#include "navigation/still_shown.h"
 #include "components/theme.h"
 #include "documents/generate_invoice_pdf.h"
 #include "documents/generate_pdf.h"
@@ -20,7 +22,7 @@
 #include "platform/log.h"
 #include "platform/material_icons.h"
 #include "screens/invoice_data_row.h"
-#include "shell/navigation_service.h"
+#include "navigation/navigation_service.h"
 
 #include <QCoroTimer>
 #include <QEvent>
@@ -250,12 +252,12 @@ void FacturationsIntercoPage::_onReload()
 
 void FacturationsIntercoPage::_showElement(const QString &id)
 {
-    NavigationService::navigate(QStringLiteral("facturation"), id);
+    NavigationService::navigate(RouteNames::invoice, id);
 }
 
 void FacturationsIntercoPage::_goToRegister()
 {
-    NavigationService::navigate(QStringLiteral("register_register"));
+    NavigationService::navigate(RouteNames::registerTraffic);
 }
 
 QCoro::Task<void> FacturationsIntercoPage::_down(QList<InvoiceModel> invoices)

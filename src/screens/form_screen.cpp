@@ -1,11 +1,11 @@
 #include "screens/form_screen.h"
 
 #include "components/app_bar.h"
-#include "components/form_validator_bloc.h"
-#include "components/loading_button.h"
-#include "components/notification_cards.h"
-#include "components/overlay_notifications.h"
-#include "components/still_shown.h"
+#include "components/form/form_validator_bloc.h"
+#include "components/form/loading_button.h"
+#include "components/feedback/problem_cards.h"
+#include "components/feedback/overlay_notifications.h"
+#include "navigation/still_shown.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/form_validator_builder.h"
+#include "components/form/form_validator_builder.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,21 +1,23 @@
 #include "screens/login_page.h"
 
+#include "navigation/route_names.h"
+
 #include "backend/api.h"
 #include "backend/auth_service.h"
 #include "backend/http_error.h"
-#include "components/form_validator_bloc.h"
-#include "components/form_validator_builder.h"
-#include "components/loading_button.h"
-#include "components/my_outline_text_field.h"
-#include "components/notification_cards.h"
-#include "components/overlay_notifications.h"
+#include "components/form/form_validator_bloc.h"
+#include "components/form/form_validator_builder.h"
+#include "components/form/loading_button.h"
+#include "components/form/my_outline_text_field.h"
+#include "components/feedback/problem_cards.h"
+#include "components/feedback/overlay_notifications.h"
 #include "components/theme.h"
 #include "platform/assets.h"
 #include "platform/icons.h"
 #include "platform/log.h"
 #include "platform/material_icons.h"
-#include "shell/handle_start_up.h"
-#include "shell/navigation_service.h"
+#include "session/handle_start_up.h"
+#include "navigation/navigation_service.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -277,19 +279,7 @@ QCoro::Task<void> LoginPage::_submit()
         if (!stored)
             co_return; // the registry already holds the new session; the screen stays as it is
 
-        bool startUpFailed = false;
-        try {
-            co_await handleStartUp();
-        } catch (const std::exception &error) {
-            qCWarning(logError) << "start-up after sign-in failed:" << error.what();
-            startUpFailed = true;
-        } catch (...) {
-            startUpFailed = true;
-        }
-        if (startUpFailed) {
-            if (Navigator *navigator = NavigationService::globalNavigatorKey().currentState())
-                navigator->pushNamed(QStringLiteral("launch_error"));
-        }
+        co_await handleStartUpOr(RouteNames::launchError);
     } catch (const std::exception &error) {
         qCWarning(logError) << "sign-in:" << error.what();
     } catch (...) {
@@ -302,5 +292,5 @@ void LoginPage::onReload()
     // Not awaited: the store serves requests in order, so the start-up's read finds the session gone.
     removeStoredSession();
     if (Navigator *navigator = NavigationService::globalNavigatorKey().currentState())
-        navigator->pushNamed(QStringLiteral("splash_screen"));
+        navigator->pushNamed(RouteNames::splashScreen);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/overlay_notification_widget.h"
+#include "components/feedback/overlay_notification_widget.h"
 
 #include <QCoroTask>
 #include <QWidget>

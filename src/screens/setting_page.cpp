@@ -1,16 +1,18 @@
 #include "screens/setting_page.h"
 
+#include "navigation/route_names.h"
+
 #include "backend/api.h"
 #include "backend/http_error.h"
 #include "components/app_bar.h"
-#include "components/loading_button.h"
-#include "components/my_outline_text_field.h"
-#include "components/notification_cards.h"
-#include "components/overlay_notifications.h"
+#include "components/form/loading_button.h"
+#include "components/form/my_outline_text_field.h"
+#include "components/feedback/problem_cards.h"
+#include "components/feedback/overlay_notifications.h"
 #include "platform/log.h"
 #include "platform/material_icons.h"
-#include "shell/navigation_service.h"
-#include "shell/sign_out.h"
+#include "navigation/navigation_service.h"
+#include "session/sign_out.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -239,5 +241,5 @@ QCoro::Task<void> SettingPage::_onSubmit()
 
 void SettingPage::_onLoadAddresses()
 {
-    NavigationService::navigate(QStringLiteral("facturation_adress"), false);
+    NavigationService::navigate(RouteNames::billingAddresses, false);
 }

@@ -1,14 +1,16 @@
 #include "screens/upload_facturation_adress.h"
 
+#include "navigation/route_names.h"
+
 #include "backend/api.h"
-#include "components/document_picker.h"
-#include "components/form_field_error_widget.h"
-#include "components/form_validator_bloc.h"
-#include "components/loading_button.h"
-#include "components/message_bar.h"
-#include "components/still_shown.h"
+#include "components/pickers/document_picker.h"
+#include "components/form/form_field_error_widget.h"
+#include "components/form/form_validator_bloc.h"
+#include "components/form/loading_button.h"
+#include "components/feedback/message_bar.h"
+#include "navigation/still_shown.h"
 #include "platform/log.h"
-#include "shell/navigation_service.h"
+#include "navigation/navigation_service.h"
 
 #include <QLabel>
 
@@ -79,5 +81,5 @@ QCoro::Task<> UploadFacturationAdress::_onSubmit()
     showMessageBar(this, QStringLiteral("Votre fichier a bien été enregistré"));
     // The invoice list alone: the registration screen that may have sent the user here goes too.
     if (Navigator *navigator = NavigationService::nestedNavigatorKey().currentState())
-        navigator->pushNamedAndRemoveUntil(QStringLiteral("facturations"), [](const Route &) { return false; });
+        navigator->pushNamedAndRemoveUntil(RouteNames::invoices, [](const Route &) { return false; });
 }

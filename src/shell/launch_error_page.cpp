@@ -1,8 +1,10 @@
 #include "shell/launch_error_page.h"
 
-#include "components/error_screen_base.h"
-#include "components/retry_button.h"
-#include "shell/navigation_service.h"
+#include "navigation/route_names.h"
+
+#include "components/feedback/error_screen_base.h"
+#include "components/feedback/retry_button.h"
+#include "navigation/navigation_service.h"
 
 #include <QVBoxLayout>
 
@@ -24,5 +26,5 @@ LaunchErrorPage::LaunchErrorPage(QWidget *parent) : QWidget(parent)
 void LaunchErrorPage::_retry()
 {
     if (Navigator *navigator = NavigationService::globalNavigatorKey().currentState())
-        navigator->pushNamed(QStringLiteral("splash_screen"));
+        navigator->pushNamed(RouteNames::splashScreen);
 }

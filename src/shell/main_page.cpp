@@ -1,10 +1,12 @@
 #include "shell/main_page.h"
 
+#include "navigation/route_names.h"
+
 #include "components/theme.h"
 #include "platform/assets.h"
 #include "platform/material_icons.h"
-#include "shell/my_navigator_observer.h"
-#include "shell/navigation_service.h"
+#include "navigation/my_navigator_observer.h"
+#include "navigation/navigation_service.h"
 #include "shell/nested_navigator_helper.h"
 #include "shell/nested_route_generator.h"
 #include "shell/side_bar.h"
@@ -70,7 +72,7 @@ NavigatorKey &MainPage::_navigatorKey()
 
 void MainPage::_handle()
 {
-    _routeNames = {QStringLiteral("home"), QStringLiteral("facturations"), QStringLiteral("settings")};
+    _routeNames = {RouteNames::home, RouteNames::invoices, RouteNames::settings};
     _groups = {SideBarGroup{{
         SideBarItem{MaterialIcons::fileCopy, QStringLiteral("Tallyvane")},
         SideBarItem{MaterialIcons::inventory2, QStringLiteral("Facturation")},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/navigator.h"
+#include "navigation/navigator.h"
 #include "shell/side_bar_item.h"
 
 #include <QStringList>

@@ -1,8 +1,10 @@
 #include "shell/my_app.h"
 
+#include "navigation/route_names.h"
+
 #include "backend/unique_instance.h"
-#include "shell/navigation_service.h"
-#include "shell/navigator.h"
+#include "navigation/navigation_service.h"
+#include "navigation/navigator.h"
 #include "shell/route_generator.h"
 #include "shell/theme_switcher_bloc.h"
 
@@ -35,7 +37,7 @@ MyApp::MyApp(QWidget *parent)
     connect(back, &QShortcut::activated, _navigator, &Navigator::maybePop);
     qApp->installEventFilter(this);
 
-    _navigator->pushNamed(QStringLiteral("splash_screen"));
+    _navigator->pushNamed(RouteNames::splashScreen);
 }
 
 MyApp::~MyApp()

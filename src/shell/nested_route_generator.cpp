@@ -1,5 +1,7 @@
 #include "shell/nested_route_generator.h"
 
+#include "navigation/route_names.h"
+
 #include "screens/facturation_interco_page.h"
 #include "screens/facturation_page.h"
 #include "screens/facturations_interco_page.h"
@@ -23,21 +25,21 @@ void require(const QString &name, const QVariant &arguments, QMetaType type)
 
 QWidget *NestedRouteGenerator::generate(const QString &name, const QVariant &arguments)
 {
-    if (name == QLatin1String("home"))
+    if (name == RouteNames::home)
         return new HomePage;
-    if (name == QLatin1String("register_register"))
+    if (name == RouteNames::registerTraffic)
         return new FacturationIntercoPage;
-    if (name == QLatin1String("facturation")) {
+    if (name == RouteNames::invoice) {
         require(name, arguments, QMetaType::fromType<QString>());
         return new FacturationPage(arguments.toString());
     }
-    if (name == QLatin1String("facturations"))
+    if (name == RouteNames::invoices)
         return new FacturationsIntercoPage;
-    if (name == QLatin1String("facturation_adress")) {
+    if (name == RouteNames::billingAddresses) {
         require(name, arguments, QMetaType::fromType<bool>());
         return new UploadFacturationAdress(arguments.toBool());
     }
-    if (name == QLatin1String("settings"))
+    if (name == RouteNames::settings)
         return new SettingPage;
     return nullptr;
 }

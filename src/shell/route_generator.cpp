@@ -1,5 +1,7 @@
 #include "shell/route_generator.h"
 
+#include "navigation/route_names.h"
+
 #include "screens/login_page.h"
 #include "shell/launch_error_page.h"
 #include "shell/main_page.h"
@@ -9,17 +11,17 @@
 
 QWidget *RouteGenerator::generate(const QString &name, const QVariant &arguments)
 {
-    if (name == QLatin1String("splash_screen"))
+    if (name == RouteNames::splashScreen)
         return new SplashScreenPage;
-    if (name == QLatin1String("login"))
+    if (name == RouteNames::login)
         return new LoginPage;
-    if (name == QLatin1String("launch_error"))
+    if (name == RouteNames::launchError)
         return new LaunchErrorPage;
-    if (name == QLatin1String("/")) {
+    if (name == RouteNames::mainPage) {
         // Optional text: the main page's first inner route.
         if (arguments.isValid() && arguments.metaType() != QMetaType::fromType<QString>())
             throw std::invalid_argument("La route \"/\" attend un nom de route en texte");
-        return new MainPage(arguments.isValid() ? arguments.toString() : QStringLiteral("home"));
+        return new MainPage(arguments.isValid() ? arguments.toString() : RouteNames::home);
     }
     return nullptr;
 }

@@ -7,7 +7,7 @@
 #include "platform/log.h"
 #include "platform/material_icons.h"
 #include "shell/circle_avatar_letters.h"
-#include "shell/sign_out.h"
+#include "session/sign_out.h"
 #include "shell/string_utils.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,11 @@
 #include "shell/splash_screen_page.h"
 
+#include "navigation/route_names.h"
+
 #include "components/after_first_frame.h"
 #include "platform/assets.h"
 #include "platform/log.h"
-#include "shell/handle_start_up.h"
-#include "shell/navigation_service.h"
+#include "session/handle_start_up.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,18 +27,6 @@ SplashScreenPage::SplashScreenPage(QWidget *parent) : QWidget(parent)
 
 QCoro::Task<void> SplashScreenPage::_setup()
 {
-    bool failed = false;
-    try {
-        co_await handleStartUp();
-    } catch (const std::exception &error) {
-        qCInfo(logError) << "start-up ended on the login screen:" << error.what();
-        failed = true;
-    } catch (...) {
-        failed = true;
-    }
-    // Whatever went wrong, the user signs in; the stored session stays for the next start.
-    if (failed) {
-        if (Navigator *navigator = NavigationService::globalNavigatorKey().currentState())
-            navigator->pushNamed(QStringLiteral("login"));
-    }
+    // Whatever goes wrong, the user signs in; the stored session stays for the next start.
+    co_await handleStartUpOr(RouteNames::login);
 }

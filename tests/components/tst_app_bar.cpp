@@ -1,5 +1,5 @@
 #include "components/app_bar.h"
-#include "shell/navigator.h"
+#include "navigation/navigator.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "backend/utils.h"
-#include "components/date_input_formatter.h"
-#include "components/my_outline_text_field.h"
+#include "components/form/date_input_formatter.h"
+#include "components/form/my_outline_text_field.h"
 #include "platform/material_icons.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "backend/errors.h"
 #include "backend/http_error.h"
-#include "components/error_screens.h"
-#include "components/retry_button.h"
+#include "components/feedback/error_screens.h"
+#include "components/feedback/retry_button.h"
 #include "components/theme.h"
 #include "support/screenshot.h"
 

@@ -1,9 +1,9 @@
 #include "backend/zfile.h"
-#include "components/document_picker.h"
+#include "components/pickers/document_picker.h"
 #include "components/elided_label.h"
-#include "components/file_picker_utils.h"
-#include "components/image_item.h"
-#include "components/multiple_image_picker.h"
+#include "components/pickers/file_picker_utils.h"
+#include "components/pickers/image_item.h"
+#include "components/pickers/multiple_image_picker.h"
 #include "platform/scripted_file_dialogs.h"
 #include "support/screenshot.h"
 

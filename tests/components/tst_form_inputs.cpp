@@ -1,6 +1,6 @@
-#include "components/custom_dropdown_menu.h"
-#include "components/form_field_error_widget.h"
-#include "components/my_outline_text_field.h"
+#include "components/form/custom_dropdown_menu.h"
+#include "components/form/form_field_error_widget.h"
+#include "components/form/my_outline_text_field.h"
 #include "platform/material_icons.h"
 #include "support/screenshot.h"
 

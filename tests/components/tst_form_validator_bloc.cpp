@@ -1,5 +1,5 @@
-#include "components/form_validator_bloc.h"
-#include "components/form_validator_builder.h"
+#include "components/form/form_validator_bloc.h"
+#include "components/form/form_validator_builder.h"
 
 #include <QSignalSpy>
 #include <QTest>

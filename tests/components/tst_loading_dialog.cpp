@@ -1,7 +1,7 @@
 #include "components/after_first_frame.h"
-#include "components/loading_dialog.h"
-#include "shell/navigation_service.h"
-#include "shell/navigator.h"
+#include "components/feedback/loading_dialog.h"
+#include "navigation/navigation_service.h"
+#include "navigation/navigator.h"
 #include "support/screenshot.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "components/message_bar.h"
-#include "components/still_shown.h"
-#include "shell/navigator.h"
+#include "components/feedback/message_bar.h"
+#include "navigation/still_shown.h"
+#include "navigation/navigator.h"
 #include "support/screenshot.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "backend/errors.h"
 #include "backend/http_error.h"
-#include "components/notification_cards.h"
-#include "components/overlay_notifications.h"
+#include "components/feedback/problem_cards.h"
+#include "components/feedback/overlay_notifications.h"
 #include "platform/material_icons.h"
-#include "shell/navigator.h"
+#include "navigation/navigator.h"
 #include "support/screenshot.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "components/my_table.h"
+#include "components/table/my_table.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

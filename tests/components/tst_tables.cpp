@@ -1,6 +1,6 @@
-#include "components/my_grid.h"
-#include "components/my_table.h"
-#include "components/status_text_widget.h"
+#include "components/table/my_grid.h"
+#include "components/table/my_table.h"
+#include "components/table/status_text_widget.h"
 #include "support/screenshot.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "documents/generate_invoice_pdf.h"
-#include "documents/pdf_error.h"
+#include "documents/pdf/pdf_error.h"
 #include "platform/clock.h"
 #include "pdf_reader.h"
 

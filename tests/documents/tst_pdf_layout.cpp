@@ -1,8 +1,8 @@
-#include "documents/pdf_flex.h"
-#include "documents/pdf_page_flow.h"
-#include "documents/pdf_table.h"
-#include "documents/pdf_text.h"
-#include "documents/win_ansi.h"
+#include "documents/pdf/pdf_flex.h"
+#include "documents/pdf/pdf_page_flow.h"
+#include "documents/pdf/pdf_table.h"
+#include "documents/pdf/pdf_text.h"
+#include "documents/pdf/win_ansi.h"
 #include "pdf_reader.h"
 
 #include <QTest>

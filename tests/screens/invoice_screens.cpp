@@ -1,9 +1,9 @@
 #include "invoice_screens.h"
 
-#include "components/message_bar.h"
+#include "components/feedback/message_bar.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_opener.h"
-#include "shell/navigation_service.h"
+#include "navigation/navigation_service.h"
 #include "shell/route_generator.h"
 #include "shell/setup_locator.h"
 

@@ -1,15 +1,15 @@
 #include "screen_fixture.h"
 
 #include "backend/backend_client.h"
-#include "components/custom_dropdown_menu.h"
-#include "components/document_picker.h"
-#include "components/form_validator_bloc.h"
-#include "components/loading_button.h"
-#include "components/message_bar.h"
+#include "components/form/custom_dropdown_menu.h"
+#include "components/pickers/document_picker.h"
+#include "components/form/form_validator_bloc.h"
+#include "components/form/loading_button.h"
+#include "components/feedback/message_bar.h"
 #include "platform/scripted_file_dialogs.h"
 #include "screens/facturation_interco_page.h"
 #include "shell/main_page.h"
-#include "shell/navigation_service.h"
+#include "navigation/navigation_service.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "components/message_bar.h"
-#include "components/my_grid.h"
+#include "components/feedback/message_bar.h"
+#include "components/table/my_grid.h"
 #include "invoice_screens.h"
 #include "platform/recording_file_opener.h"
 #include "platform/scripted_file_dialogs.h"
 #include "screens/facturation_page.h"
-#include "shell/navigator.h"
+#include "navigation/navigator.h"
 #include "support/find_widget.h"
 #include "support/screenshot.h"
 

@@ -1,16 +1,16 @@
 #include "screen_fixture.h"
 
 #include "backend/backend_client.h"
-#include "components/custom_dropdown_menu.h"
-#include "components/form_validator_bloc.h"
-#include "components/loading_button.h"
-#include "components/message_bar.h"
-#include "components/multiple_image_picker.h"
+#include "components/form/custom_dropdown_menu.h"
+#include "components/form/form_validator_bloc.h"
+#include "components/form/loading_button.h"
+#include "components/feedback/message_bar.h"
+#include "components/pickers/multiple_image_picker.h"
 #include "platform/recording_file_opener.h"
 #include "platform/scripted_file_dialogs.h"
 #include "screens/home_page.h"
 #include "shell/main_page.h"
-#include "shell/navigation_service.h"
+#include "navigation/navigation_service.h"
 
 #include <QComboBox>
 #include <QDir>

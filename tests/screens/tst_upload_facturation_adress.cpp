@@ -1,14 +1,14 @@
 #include "screen_fixture.h"
 
 #include "backend/backend_client.h"
-#include "components/form_validator_bloc.h"
-#include "components/loading_button.h"
-#include "components/message_bar.h"
+#include "components/form/form_validator_bloc.h"
+#include "components/form/loading_button.h"
+#include "components/feedback/message_bar.h"
 #include "platform/scripted_file_dialogs.h"
 #include "screens/facturation_interco_page.h"
 #include "screens/upload_facturation_adress.h"
 #include "shell/main_page.h"
-#include "shell/navigation_service.h"
+#include "navigation/navigation_service.h"
 #include "shell/side_bar.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "backend/user_model.h"
 #include "shell/circle_avatar_letters.h"
 #include "shell/main_page.h"
-#include "shell/navigation_service.h"
+#include "navigation/navigation_service.h"
 #include "shell/route_generator.h"
 #include "shell/side_bar.h"
 #include "shell/side_bar_bottom_widget.h"

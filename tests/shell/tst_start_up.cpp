@@ -4,7 +4,7 @@
 #include "backend/unique_instance.h"
 #include "backend/user_model.h"
 #include "shell/my_app.h"
-#include "shell/navigator.h"
+#include "navigation/navigator.h"
 #include "shell/setup_locator.h"
 #include "support/await_task.h"
 #include "support/find_widget.h"

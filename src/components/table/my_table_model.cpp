@@ -1,0 +1,86 @@
+#include "components/table/my_table_model.h"
+
+#include <algorithm>
+
+void MyTableModel::setRows(QList<MyTableRow> rows)
+{
+    beginResetModel();
+    _rows = std::move(rows);
+    _rowAt = nullptr;
+    _builtCount = 0;
+    _lastBuiltIndex = -1;
+    _lastBuilt = {};
+    _columnCount = _widestRow();
+    endResetModel();
+}
+
+void MyTableModel::setRows(int count, std::function<MyTableRow(int)> rowAt)
+{
+    beginResetModel();
+    _rows.clear();
+    _rowAt = std::move(rowAt);
+    _builtCount = count;
+    _lastBuiltIndex = -1;
+    _lastBuilt = {};
+    _columnCount = _widestRow();
+    endResetModel();
+}
+
+MyTableRow MyTableModel::row(int index) const
+{
+    if (!_rowAt)
+        return _rows.at(index);
+    if (index != _lastBuiltIndex) {
+        _lastBuilt = _rowAt(index);
+        _lastBuiltIndex = index;
+    }
+    return _lastBuilt;
+}
+
+void MyTableModel::setHeaderRow(std::optional<MyTableRow> header)
+{
+    beginResetModel();
+    _header = std::move(header);
+    _columnCount = _widestRow();
+    endResetModel();
+}
+
+int MyTableModel::_widestRow() const
+{
+    qsizetype widest = _header ? _header->children.size() : 0;
+    for (const MyTableRow &row : _rows)
+        widest = std::max(widest, row.children.size());
+    // Rows built on demand are alike: the first one stands for all.
+    if (_rowAt && _builtCount > 0)
+        widest = std::max(widest, row(0).children.size());
+    return int(widest);
+}
+
+int MyTableModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return _rowAt ? _builtCount : int(_rows.size());
+}
+
+int MyTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : _columnCount;
+}
+
+QVariant MyTableModel::data(const QModelIndex &index, int role) const
+{
+    // The texts serve accessibility and keyboard search; the table paints from the rows themselves.
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return {};
+    const MyTableRow shown = row(index.row());
+    return index.column() < shown.children.size() ? QVariant(shown.children.at(index.column()).text) : QVariant();
+}
+
+QVariant MyTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || !_header || section >= _header->children.size()
+        || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return {};
+    return _header->children.at(section).text;
+}

@@ -1,0 +1,49 @@
+#include "session/handle_start_up.h"
+
+#include "backend/api.h"
+#include "backend/auth_service.h"
+#include "backend/unique_instance.h"
+#include "navigation/navigation_service.h"
+#include "navigation/navigator.h"
+#include "navigation/route_names.h"
+#include "platform/log.h"
+
+namespace {
+
+void pushOuter(const QString &name)
+{
+    if (Navigator *navigator = NavigationService::globalNavigatorKey().currentState())
+        navigator->pushNamed(name);
+}
+
+} // namespace
+
+QCoro::Task<void> handleStartUp()
+{
+    const std::optional<AuthData> auth = co_await AuthService::getAuthData();
+    if (!auth) {
+        pushOuter(RouteNames::login);
+        co_return;
+    }
+    // Registered before the user is fetched, so that request presents the stored token.
+    locator().update<AuthData>(*auth);
+    UserModel user = co_await Api::getUser(auth->id);
+    locator().update<UserModel>(std::move(user));
+    pushOuter(RouteNames::mainPage);
+}
+
+QCoro::Task<void> handleStartUpOr(QString fallbackRoute)
+{
+    bool failed = false;
+    try {
+        co_await handleStartUp();
+    } catch (const std::exception &error) {
+        qCWarning(logError) << "start-up failed, going to" << fallbackRoute << ":" << error.what();
+        failed = true;
+    } catch (...) {
+        qCWarning(logError) << "start-up failed, going to" << fallbackRoute;
+        failed = true;
+    }
+    if (failed)
+        pushOuter(fallbackRoute);
+}
