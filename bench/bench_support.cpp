@@ -80,7 +80,7 @@ QByteArray fromChildProcess(const std::function<QByteArray()> &make)
         const QByteArray bytes = make();
         const qint64 size = bytes.size();
         const bool sent = writeAll(ends[1], reinterpret_cast<const char *>(&size), sizeof size)
-            && writeAll(ends[1], bytes.constData(), size);
+                          && writeAll(ends[1], bytes.constData(), size);
         _exit(sent ? 0 : 1);
     }
     close(ends[1]);

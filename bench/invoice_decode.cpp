@@ -35,7 +35,9 @@ void timeBuilding(benchmark::State &state, Make make)
         auto result = make();
         benchmark::DoNotOptimize(result);
         state.PauseTiming();
-        { auto discarded = std::move(result); }
+        {
+            auto discarded = std::move(result);
+        }
         state.ResumeTiming();
     }
 }
@@ -94,8 +96,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (argc > 1)
         invoiceCount = std::max(1, std::atoi(argv[1]));
-    for (auto [name, function] : {std::pair{"parseJson", &parseJson}, std::pair{"decodeInvoiceList", &decodeInvoiceList},
-                                  std::pair{"getFacturesOverLoopback", &getFacturesOverLoopback}}) {
+    for (auto [name, function] :
+         {std::pair{"parseJson", &parseJson}, std::pair{"decodeInvoiceList", &decodeInvoiceList},
+          std::pair{"getFacturesOverLoopback", &getFacturesOverLoopback}}) {
         benchmark::RegisterBenchmark(name, function)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)

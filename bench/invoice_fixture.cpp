@@ -17,10 +17,10 @@ Json number(const std::optional<T> &value)
 
 Json addressJson(const InvoiceAddressModel &address)
 {
-    return Json{{"_id", address.id.toStdString()},     {"id", address.numero},
-                {"idOp", address.idOp.toStdString()},  {"nompOpInc", address.nompOpInc.toStdString()},
-                {"adresse", text(address.adresse)},    {"bp", text(address.bp)},
-                {"nomRue", text(address.nomRue)},      {"pays", text(address.pays)},
+    return Json{{"_id", address.id.toStdString()},      {"id", address.numero},
+                {"idOp", address.idOp.toStdString()},   {"nompOpInc", address.nompOpInc.toStdString()},
+                {"adresse", text(address.adresse)},     {"bp", text(address.bp)},
+                {"nomRue", text(address.nomRue)},       {"pays", text(address.pays)},
                 {"telephone", text(address.telephone)}, {"ville", text(address.ville)}};
 }
 
@@ -52,7 +52,8 @@ InvoiceModel benchInvoice(int i, bool unicodeNames)
     invoice.id = QStringLiteral("65f1c0de%1").arg(i, 16, 16, QLatin1Char('0')); // 24 hex digits, as the backend's
     invoice.numero = QString::number(i + 1);
     invoice.idOp = QStringLiteral("OP%1").arg(partner, 4, 10, QLatin1Char('0'));
-    invoice.origine = unicodeNames ? QStringLiteral("Łódź-Telekom %1").arg(partner) : QStringLiteral("OPERATEUR-%1").arg(partner);
+    invoice.origine =
+        unicodeNames ? QStringLiteral("Łódź-Telekom %1").arg(partner) : QStringLiteral("OPERATEUR-%1").arg(partner);
     invoice.destination = QStringLiteral("Vantelco");
     const bool call = i % 2;
     invoice.service = call ? QStringLiteral("Terminaison voix") : QStringLiteral("Terminaison SMS");
@@ -72,7 +73,8 @@ InvoiceModel benchInvoice(int i, bool unicodeNames)
         address.id = QStringLiteral("65f1c0ad%1").arg(partner, 16, 16, QLatin1Char('0'));
         address.numero = partner;
         address.idOp = invoice.idOp;
-        address.nompOpInc = unicodeNames ? QStringLiteral("Ελληνικές Τηλεπικοινωνίες") : QStringLiteral("Orange Côte d'Ivoire");
+        address.nompOpInc =
+            unicodeNames ? QStringLiteral("Ελληνικές Τηλεπικοινωνίες") : QStringLiteral("Orange Côte d'Ivoire");
         address.adresse = QStringLiteral("Immeuble Le Plateau, 4e étage");
         address.bp = QStringLiteral("01 BP 1234");
         address.ville = QStringLiteral("Abidjan");

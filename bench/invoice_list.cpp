@@ -167,8 +167,10 @@ int main(int argc, char **argv)
                .arg(scroll.worstFrameMs, 0, 'f', 1));
     const double jsonSize = double(reply.size());
     figure("3", "memory: peak over the page before the request",
-           QStringLiteral("%1 = %2 of the JSON (%3)").arg(megabytes(best.peakGrowth), ratio(best.peakGrowth / jsonSize), megabytes(reply.size())),
+           QStringLiteral("%1 = %2 of the JSON (%3)")
+               .arg(megabytes(best.peakGrowth), ratio(best.peakGrowth / jsonSize), megabytes(reply.size())),
            "<= 3x", best.peakGrowth <= 3 * jsonSize);
-    figure("3", "memory: held by the painted list", QStringLiteral("%1 = %2 of the JSON").arg(megabytes(best.heldGrowth), ratio(best.heldGrowth / jsonSize)));
+    figure("3", "memory: held by the painted list",
+           QStringLiteral("%1 = %2 of the JSON").arg(megabytes(best.heldGrowth), ratio(best.heldGrowth / jsonSize)));
     return 0;
 }

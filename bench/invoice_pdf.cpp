@@ -14,10 +14,10 @@
 #include "platform/scripted_file_dialogs.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QCoroTask>
 
 namespace {
 
@@ -84,14 +84,16 @@ int main(int argc, char **argv)
     }
 
     using namespace BenchSupport;
-    const QString what = QStringLiteral("%1 invoices%2").arg(count).arg(unicodeNames ? QStringLiteral(", names outside WinAnsi") : QString());
+    const QString what = QStringLiteral("%1 invoices%2")
+                             .arg(count)
+                             .arg(unicodeNames ? QStringLiteral(", names outside WinAnsi") : QString());
     figure("4", "bulk download end to end (build, serialize, write), " + what,
            QStringLiteral("%1 invoices/s (%2)").arg(count / best.seconds, 0, 'f', 0).arg(milliseconds(best.seconds)),
            QStringLiteral(">= 1000/s"), count / best.seconds >= 1000);
-    figure("4", "  the same in CPU time of the UI thread", QStringLiteral("%1 invoices/s").arg(count / best.cpuSeconds, 0, 'f', 0));
-    figure("4", "  documents kept until the folder is chosen", QStringLiteral("%1 (%2 per invoice)")
-                                                                   .arg(megabytes(best.keptBytes))
-                                                                   .arg(best.keptBytes / count));
+    figure("4", "  the same in CPU time of the UI thread",
+           QStringLiteral("%1 invoices/s").arg(count / best.cpuSeconds, 0, 'f', 0));
+    figure("4", "  documents kept until the folder is chosen",
+           QStringLiteral("%1 (%2 per invoice)").arg(megabytes(best.keptBytes)).arg(best.keptBytes / count));
     const qint64 growth = best.peakOverKept - small.peakOverKept;
     figure("4", QStringLiteral("  peak memory beyond them: %1 vs %2 invoices").arg(count).arg(count / 4),
            QStringLiteral("%1 vs %2").arg(megabytes(best.peakOverKept), megabytes(small.peakOverKept)),

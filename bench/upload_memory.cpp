@@ -11,14 +11,14 @@
 #include "bench_support.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QCoroTask>
-#include <httplib.h>
 #include <csignal>
 #include <cstdio>
+#include <httplib.h>
 #include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,9 +72,10 @@ double timeCurl(const QString &path, int port)
     QProcess curl;
     QElapsedTimer timer;
     timer.start();
-    curl.start(QStringLiteral("curl"), {QStringLiteral("--silent"), QStringLiteral("--fail"), QStringLiteral("--output"),
-                                        QStringLiteral("/dev/null"), QStringLiteral("-F"), QStringLiteral("file=@") + path,
-                                        QStringLiteral("http://127.0.0.1:%1/api/v1/factures/call").arg(port)});
+    curl.start(QStringLiteral("curl"),
+               {QStringLiteral("--silent"), QStringLiteral("--fail"), QStringLiteral("--output"),
+                QStringLiteral("/dev/null"), QStringLiteral("-F"), QStringLiteral("file=@") + path,
+                QStringLiteral("http://127.0.0.1:%1/api/v1/factures/call").arg(port)});
     if (!curl.waitForFinished(-1) || curl.exitCode() != 0)
         qFatal("curl failed: %s", curl.readAllStandardError().constData());
     return timer.nsecsElapsed() / 1e9;

@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 // A broken invariant is a crash for libFuzzer: say which one, then abort so the input is kept.
-#define FUZZ_CHECK(condition)                                                                   \
-    do {                                                                                        \
-        if (!(condition)) {                                                                     \
-            std::fprintf(stderr, "invariant broken at %s:%d: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                       \
-        }                                                                                       \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "invariant broken at %s:%d: %s\n", __FILE__, __LINE__, #condition);                   \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 // Runs `decode`, accepting only the decode errors a malformed reply is documented to raise. Any other
@@ -23,6 +23,5 @@ void expectDecodeErrorsOnly(F &&decode)
         decode();
     } catch (const JsonParseError &) {
     } catch (const JsonTypeError &) {
-    } catch (const JsonFormatError &) {
-    }
+    } catch (const JsonFormatError &) { }
 }

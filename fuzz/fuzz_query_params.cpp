@@ -19,7 +19,7 @@ QString consumeText(FuzzedDataProvider &input)
 bool isEncodedByte(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-        || QByteArrayView("-_.!~*'()%").contains(c);
+           || QByteArrayView("-_.!~*'()%").contains(c);
 }
 
 } // namespace
@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray encoded = parameters.at(i).mid(equals + 1).toLatin1();
         for (const char c : encoded)
             FUZZ_CHECK(isEncodedByte(c));
-        const QString decoded = parameters.at(i).left(equals + 1) + QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
+        const QString decoded =
+            parameters.at(i).left(equals + 1) + QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
         FUZZ_CHECK(decoded == expectedValues.at(i));
     }
     return 0;

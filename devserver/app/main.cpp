@@ -41,9 +41,8 @@ std::string readPassword()
 
 int addUser(Database &database, const Accounts &accounts, const NewUserOptions &user)
 {
-    const bool taken = database.read([&](const Connection &connection) {
-        return UserStore(connection).byMatricule(user.matricule).has_value();
-    });
+    const bool taken = database.read(
+        [&](const Connection &connection) { return UserStore(connection).byMatricule(user.matricule).has_value(); });
     if (taken) {
         std::cerr << "a user with the matricule " << user.matricule << " already exists\n";
         return 1;

@@ -10,7 +10,7 @@ namespace devserver {
 
 namespace {
 
-template <class Number>
+template<class Number>
 Number parseNumber(const std::string &option, const std::string &text, Number minimum, Number maximum)
 {
     Number value{};

@@ -9,14 +9,16 @@
 
 namespace devserver {
 
-struct NewUserOptions {
+struct NewUserOptions
+{
     std::string matricule;
     std::string fullName;
     std::string phoneNumber;
     bool isFemale = false;
 };
 
-struct ServerOptions {
+struct ServerOptions
+{
     ServerConfig server;
     bool demo = false;
     DemoAccount demoAccount;

@@ -30,8 +30,7 @@ bool Accounts::isLongEnough(std::string_view password)
 
 Accounts::Accounts(Database &database, std::int64_t tokenLifetimeSeconds, Clock clock)
     : _database(database), _tokenLifetime(tokenLifetimeSeconds), _clock(std::move(clock))
-{
-}
+{ }
 
 UserRecord Accounts::create(const NewAccount &account) const
 {
@@ -48,9 +47,8 @@ UserRecord Accounts::create(const NewAccount &account) const
 
 std::optional<SignIn> Accounts::signIn(const std::string &matricule, const std::string &password) const
 {
-    const auto user = _database.read([&](const Connection &connection) {
-        return UserStore(connection).byMatricule(matricule);
-    });
+    const auto user =
+        _database.read([&](const Connection &connection) { return UserStore(connection).byMatricule(matricule); });
     if (!user) {
         verifyAgainstDummy(password);
         return std::nullopt;
@@ -71,9 +69,8 @@ std::optional<SignIn> Accounts::signIn(const std::string &matricule, const std::
 std::optional<Session> Accounts::session(std::string_view bearerToken) const
 {
     const auto digest = tokenDigest(bearerToken);
-    const auto user = _database.read([&](const Connection &connection) {
-        return UserStore(connection).byToken(digest, _clock());
-    });
+    const auto user =
+        _database.read([&](const Connection &connection) { return UserStore(connection).byToken(digest, _clock()); });
     if (!user)
         return std::nullopt;
     return Session{*user, digest};
@@ -82,9 +79,8 @@ std::optional<Session> Accounts::session(std::string_view bearerToken) const
 PasswordChange Accounts::changePassword(const Session &session, const std::string &oldPassword,
                                         const std::string &newPassword) const
 {
-    const auto current = _database.read([&](const Connection &connection) {
-        return UserStore(connection).byPublicId(session.user.publicId);
-    });
+    const auto current = _database.read(
+        [&](const Connection &connection) { return UserStore(connection).byPublicId(session.user.publicId); });
     if (!current || !verifyPassword(current->passwordHash, oldPassword))
         return PasswordChange::WrongPassword;
     if (!isLongEnough(newPassword))

@@ -10,18 +10,21 @@
 
 namespace devserver {
 
-struct SignIn {
+struct SignIn
+{
     std::string userId; // the user's public identifier
     std::string accessToken;
 };
 
 // The signed-in user behind a bearer token.
-struct Session {
+struct Session
+{
     UserRecord user;
     std::string tokenDigest;
 };
 
-struct NewAccount {
+struct NewAccount
+{
     std::string matricule;
     std::string fullName;
     std::string phoneNumber;
@@ -33,7 +36,8 @@ enum class PasswordChange { Changed, WrongPassword, TooShort };
 
 // Sign-in, bearer tokens and passwords. Hashing runs outside the database lock: argon2id takes a good
 // fraction of a second and must not hold up every other request.
-class Accounts {
+class Accounts
+{
 public:
     // Below this many characters (spaces at either end not counted) a new password is refused: the
     // client asks for at least that many in the current-password field, so a shorter one would lock the

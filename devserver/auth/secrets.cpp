@@ -1,8 +1,7 @@
 #include "auth/secrets.h"
 
-#include <sodium.h>
-
 #include <cctype>
+#include <sodium.h>
 #include <stdexcept>
 #include <vector>
 

@@ -6,8 +6,14 @@ namespace devserver {
 
 std::vector<PartnerAddress> readAddresses(const Sheet &sheet)
 {
-    const SheetTable table(sheet, {{"idOp"}, {"nompOpInc"}, {"adresse", false}, {"bp", false}, {"ville", false},
-                                   {"nomRue", false}, {"pays", false}, {"telephone", false}});
+    const SheetTable table(sheet, {{"idOp"},
+                                   {"nompOpInc"},
+                                   {"adresse", false},
+                                   {"bp", false},
+                                   {"ville", false},
+                                   {"nomRue", false},
+                                   {"pays", false},
+                                   {"telephone", false}});
     std::vector<PartnerAddress> addresses;
     for (const auto &row : table.rows()) {
         addresses.push_back(PartnerAddress{row.text("idOp"), row.text("nompOpInc"), row.optionalText("adresse"),

@@ -13,7 +13,8 @@ enum class TrafficKind { Call, Sms };
 std::string_view kindWord(TrafficKind kind);
 std::optional<TrafficKind> kindFromWord(std::string_view word);
 
-struct PartnerAddress {
+struct PartnerAddress
+{
     std::string idOp;
     std::string nompOpInc;
     std::optional<std::string> adresse;
@@ -24,14 +25,16 @@ struct PartnerAddress {
     std::optional<std::string> telephone;
 };
 
-struct StoredAddress {
+struct StoredAddress
+{
     std::string publicId;
     std::int64_t number = 0;
     PartnerAddress address;
 };
 
 // The figures of one invoice: one partner, one service, one month, one kind of traffic.
-struct InvoiceDraft {
+struct InvoiceDraft
+{
     TrafficKind kind = TrafficKind::Call;
     std::string origine;
     std::string service;
@@ -44,7 +47,8 @@ struct InvoiceDraft {
     double montant = 0;
 };
 
-struct Invoice {
+struct Invoice
+{
     std::string publicId;
     std::int64_t number = 0;
     InvoiceDraft figures;

@@ -45,8 +45,9 @@ double roundVolume(double minutes)
 std::vector<TrafficRow> readTrafficRows(const Sheet &sheet, TrafficKind kind)
 {
     const bool calls = kind == TrafficKind::Call;
-    const SheetTable table(sheet, {{"origine"}, {"destination"}, {"service"}, {"mois"}, {"nombre"},
-                                   {"volume", calls}, {"tarif"}, {"devise"}});
+    const SheetTable table(
+        sheet,
+        {{"origine"}, {"destination"}, {"service"}, {"mois"}, {"nombre"}, {"volume", calls}, {"tarif"}, {"devise"}});
     std::vector<TrafficRow> rows;
     for (const auto &row : table.rows()) {
         TrafficRow traffic;
@@ -111,8 +112,8 @@ std::vector<InvoiceDraft> buildInvoices(TrafficKind kind, const std::vector<Traf
             invoice.volume = roundVolume(*invoice.volume);
         for (const auto &name : destinations.at(key))
             invoice.destination += (invoice.destination.empty() ? "" : ", ") + name;
-        invoice.montant = roundToCent(invoice.tarif * (kind == TrafficKind::Call ? *invoice.volume
-                                                                                  : static_cast<double>(invoice.nombre)));
+        invoice.montant = roundToCent(
+            invoice.tarif * (kind == TrafficKind::Call ? *invoice.volume : static_cast<double>(invoice.nombre)));
         result.push_back(std::move(invoice));
     }
     return result;

@@ -11,7 +11,8 @@
 namespace devserver {
 
 // One line of an interconnect traffic workbook.
-struct TrafficRow {
+struct TrafficRow
+{
     int sheetRow = 0;
     std::string origine;
     std::string destination;

@@ -8,11 +8,12 @@ namespace devserver {
 
 namespace {
 
-struct Partner {
+struct Partner
+{
     std::string origine; // as it appears in traffic: the name, or for one partner its identifier
     std::string devise;
     double callRate; // per minute
-    double smsRate; // per SMS
+    double smsRate;  // per SMS
     double baseMinutes;
 };
 
@@ -22,7 +23,7 @@ const std::vector<Partner> &partners()
         {"Lagune Télécom", "XOF", 32, 12, 48000},
         {"Savane Mobile", "XOF", 30, 10, 36500},
         {"Baobab Cell", "EUR", 0.05, 0.02, 21000},
-        {"KRN", "USD", 0.055, 0.018, 15800}, // Kora Networks, identified by its idOp in its traffic files
+        {"KRN", "USD", 0.055, 0.018, 15800},   // Kora Networks, identified by its idOp in its traffic files
         {"Sahel Connect", "XOF", 28, 9, 9400}, // no billing address on file
     };
     return list;
@@ -49,7 +50,8 @@ std::vector<PartnerAddress> demoAddresses()
     return {
         {"LGT", "Lagune Télécom", "Immeuble Les Palmiers, 3e étage", "01 BP 1450", "Abidjan", "Boulevard de la Lagune",
          "Côte d'Ivoire", "+225 27 20 00 14 50"},
-        {"SVM", "Savane Mobile", "Tour Savane", "BP 2210", "Dakar", "Avenue des Baobabs", "Sénégal", "+221 33 800 22 10"},
+        {"SVM", "Savane Mobile", "Tour Savane", "BP 2210", "Dakar", "Avenue des Baobabs", "Sénégal",
+         "+221 33 800 22 10"},
         {"BBC", "Baobab Cell", "Centre d'affaires Baobab", std::nullopt, "Lomé", "Rue du Commerce", "Togo",
          "+228 22 21 00 00"},
         {"KRN", "Kora Networks", "Parc technologique, bâtiment C", "03 BP 77", "Cotonou", std::nullopt, "Bénin",
@@ -67,12 +69,11 @@ std::vector<TrafficRow> demoTraffic(TrafficKind kind, const std::vector<std::str
             const double minutes = partner.baseMinutes * variation(index, month, 1);
             if (calls) {
                 const double mobileShare = 0.7;
-                for (const auto &[destination, share] : {std::pair{"Vantelco Mobile", mobileShare},
-                                                         std::pair{"Vantelco Fixe", 1 - mobileShare}}) {
+                for (const auto &[destination, share] :
+                     {std::pair{"Vantelco Mobile", mobileShare}, std::pair{"Vantelco Fixe", 1 - mobileShare}}) {
                     const double volume = oneDecimal(minutes * share);
                     rows.push_back({0, partner.origine, destination, "Terminaison d'appel", month,
-                                    static_cast<std::int64_t>(volume / 2.6), volume, partner.callRate,
-                                    partner.devise});
+                                    static_cast<std::int64_t>(volume / 2.6), volume, partner.callRate, partner.devise});
                 }
             } else {
                 const auto count = static_cast<std::int64_t>(minutes * 1.9 * variation(index, month, 2));
@@ -106,9 +107,9 @@ std::vector<std::string> demoNodeExport(NodeKind kind)
             for (int sequence = 1; sequence <= 36; ++sequence) {
                 if (holes[node][day].contains(sequence + static_cast<int>(kind)))
                     continue;
-                files.push_back(CdrFileName{type + "0" + std::to_string(node + 1), "2024050" + std::to_string(day + 1),
-                                            sequence}
-                                    .text());
+                files.push_back(
+                    CdrFileName{type + "0" + std::to_string(node + 1), "2024050" + std::to_string(day + 1), sequence}
+                        .text());
             }
         }
     }

@@ -7,7 +7,8 @@
 
 namespace devserver {
 
-struct DemoAccount {
+struct DemoAccount
+{
     std::string matricule = "demo";
     std::string password = "demo1234";
 };

@@ -64,8 +64,9 @@ std::vector<std::filesystem::path> writeSampleWorkbooks(const std::filesystem::p
     writeTraffic(files[0], TrafficKind::Call);
     writeTraffic(files[1], TrafficKind::Sms);
     writeAddresses(files[2]);
-    for (const auto &[kind, name] : {std::pair{NodeKind::Msc, "export_msc.xlsx"}, std::pair{NodeKind::Ccn, "export_ccn.xlsx"},
-                                     std::pair{NodeKind::Ggsn, "export_ggsn.xlsx"}, std::pair{NodeKind::Air, "export_air.xlsx"}}) {
+    for (const auto &[kind, name] :
+         {std::pair{NodeKind::Msc, "export_msc.xlsx"}, std::pair{NodeKind::Ccn, "export_ccn.xlsx"},
+          std::pair{NodeKind::Ggsn, "export_ggsn.xlsx"}, std::pair{NodeKind::Air, "export_air.xlsx"}}) {
         files.push_back(folder / name);
         writeNodeExport(files.back(), kind);
     }

@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
-
 #include <stdexcept>
 #include <string>
 
@@ -11,12 +10,12 @@ namespace devserver {
 using Json = nlohmann::ordered_json;
 
 // A refusal that becomes the reply {"code": ..., "data": ...} with its status.
-class ApiError : public std::runtime_error {
+class ApiError : public std::runtime_error
+{
 public:
     ApiError(int status, const std::string &code, Json data = nullptr)
         : std::runtime_error(code), _status(status), _data(std::move(data))
-    {
-    }
+    { }
 
     int status() const { return _status; }
     std::string code() const { return what(); }

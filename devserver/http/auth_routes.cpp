@@ -25,9 +25,8 @@ void getUser(const RouteContext &context, const httplib::Request &request, httpl
         sendJson(response, 200, userJson(session.user));
         return;
     }
-    const bool exists = context.database.read([&](const Connection &connection) {
-        return UserStore(connection).byPublicId(id).has_value();
-    });
+    const bool exists = context.database.read(
+        [&](const Connection &connection) { return UserStore(connection).byPublicId(id).has_value(); });
     if (exists)
         throw ApiError(403, "forbidden");
     throw ApiError(404, "not_found");
@@ -42,7 +41,7 @@ void changePassword(const RouteContext &context, const httplib::Request &request
         throw ApiError(400, "bad_request", {{"message", "Objet JSON attendu : oldPassword et newPassword (textes)"}});
 
     switch (context.accounts.changePassword(session, body["oldPassword"].get<std::string>(),
-                                                 body["newPassword"].get<std::string>())) {
+                                            body["newPassword"].get<std::string>())) {
     case PasswordChange::WrongPassword:
         throw ApiError(401, "wrong_password");
     case PasswordChange::TooShort:
@@ -60,12 +59,14 @@ void changePassword(const RouteContext &context, const httplib::Request &request
 
 void registerAuthRoutes(httplib::Server &server, const RouteContext &context)
 {
-    server.Get("/api/v1/authenticate", guarded([&context](const httplib::Request &request, httplib::Response &response) {
+    server.Get("/api/v1/authenticate",
+               guarded([&context](const httplib::Request &request, httplib::Response &response) {
                    authenticate(context, request, response);
                }));
-    server.Get(R"(/api/v1/users/([^/]+))",
-               withSession(context, [&context](const httplib::Request &request, httplib::Response &response,
-                                               const Session &session) { getUser(context, request, response, session); }));
+    server.Get(
+        R"(/api/v1/users/([^/]+))",
+        withSession(context, [&context](const httplib::Request &request, httplib::Response &response,
+                                        const Session &session) { getUser(context, request, response, session); }));
     server.Post("/api/v1/users-change-password",
                 withSession(context, [&context](const httplib::Request &request, httplib::Response &response,
                                                 const Session &session) {

@@ -36,8 +36,8 @@ DevServer::DevServer(ServerConfig config)
     _http.set_payload_max_length(_config.maxUploadBytes);
     // Without this a stop waits for idle keep-alive connections for five seconds.
     _http.set_keep_alive_timeout(1);
-    _http.set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request &, httplib::Response &response) {
+    _http.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &response) {
             if (!response.body.empty())
                 return httplib::Server::HandlerResponse::Unhandled;
             sendError(response, response.status, codeForStatus(response.status));

@@ -11,7 +11,8 @@ namespace devserver {
 
 // The stand-in backend: the database, the accounts and the HTTP server with every route. Tests run it in
 // a thread of their own; the executable runs it on its main thread.
-class DevServer {
+class DevServer
+{
 public:
     explicit DevServer(ServerConfig config);
 

@@ -27,7 +27,8 @@ std::optional<std::string> queryValue(const httplib::Request &request, const std
 
 // The type filter is typed by hand in the list screen: compared without case, and "voix" (the word of the
 // registration screen) means calls. An unknown word matches no invoice.
-struct TypeFilter {
+struct TypeFilter
+{
     bool matchesNothing = false;
     std::optional<TrafficKind> kind;
 };
@@ -58,9 +59,8 @@ void listInvoices(const RouteContext &context, const httplib::Request &request, 
 
     Json list = Json::array();
     if (!type.matchesNothing) {
-        const auto invoices = context.database.read([&](const Connection &connection) {
-            return InvoiceStore(connection).list(filter);
-        });
+        const auto invoices =
+            context.database.read([&](const Connection &connection) { return InvoiceStore(connection).list(filter); });
         for (const auto &invoice : invoices)
             list.push_back(invoiceJson(invoice));
     }
@@ -70,9 +70,8 @@ void listInvoices(const RouteContext &context, const httplib::Request &request, 
 void getInvoice(const RouteContext &context, const httplib::Request &request, httplib::Response &response)
 {
     const std::string id = request.matches[1];
-    const auto invoice = context.database.read([&](const Connection &connection) {
-        return InvoiceStore(connection).byPublicId(id);
-    });
+    const auto invoice =
+        context.database.read([&](const Connection &connection) { return InvoiceStore(connection).byPublicId(id); });
     if (!invoice)
         throw ApiError(404, "not_found");
     sendJson(response, 200, invoiceJson(*invoice));
@@ -83,9 +82,8 @@ void registerTraffic(const RouteContext &context, const httplib::Request &reques
 {
     const auto kind = *kindFromWord(request.matches[1].str());
     const auto &part = singleFilePart(parts, "file");
-    const auto rows = readUploadedWorkbook(part, context.config, [kind](const Sheet &sheet) {
-        return readTrafficRows(sheet, kind);
-    });
+    const auto rows =
+        readUploadedWorkbook(part, context.config, [kind](const Sheet &sheet) { return readTrafficRows(sheet, kind); });
     std::vector<InvoiceDraft> invoices;
     try {
         invoices = buildInvoices(kind, rows);
@@ -110,15 +108,12 @@ void registerTraffic(const RouteContext &context, const httplib::Request &reques
 
 void registerInvoiceRoutes(httplib::Server &server, const RouteContext &context)
 {
-    server.Get("/api/v1/factures", withSession(context, [&context](const httplib::Request &request,
-                                                                    httplib::Response &response, const Session &) {
-                   listInvoices(context, request, response);
-               }));
-    server.Get(R"(/api/v1/facture/([^/]+))", withSession(context, [&context](const httplib::Request &request,
-                                                                             httplib::Response &response,
-                                                                             const Session &) {
-                   getInvoice(context, request, response);
-               }));
+    server.Get("/api/v1/factures",
+               withSession(context, [&context](const httplib::Request &request, httplib::Response &response,
+                                               const Session &) { listInvoices(context, request, response); }));
+    server.Get(R"(/api/v1/facture/([^/]+))",
+               withSession(context, [&context](const httplib::Request &request, httplib::Response &response,
+                                               const Session &) { getInvoice(context, request, response); }));
     server.Post(R"(/api/v1/factures/(call|sms))",
                 withUpload(context, [&context](const httplib::Request &request, httplib::Response &response,
                                                const Session &, const UploadedParts &parts) {

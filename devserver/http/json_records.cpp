@@ -49,12 +49,8 @@ Json invoiceJson(const Invoice &invoice)
 
 Json userJson(const UserRecord &user)
 {
-    return Json{{"matricule", user.matricule},
-                {"fullName", user.fullName},
-                {"phoneNumber", user.phoneNumber},
-                {"isFemale", user.isFemale},
-                {"registerAt", user.registerAt},
-                {"_id", user.publicId}};
+    return Json{{"matricule", user.matricule}, {"fullName", user.fullName},     {"phoneNumber", user.phoneNumber},
+                {"isFemale", user.isFemale},   {"registerAt", user.registerAt}, {"_id", user.publicId}};
 }
 
 } // namespace devserver

@@ -17,9 +17,8 @@ void checkMissingFiles(const RouteContext &context, const httplib::Request &requ
     const auto kind = *nodeKindFromWord(request.matches[1].str());
     MissingFileCheck check;
     for (const auto *part : fileParts(parts, "files")) {
-        const auto files = readUploadedWorkbook(*part, context.config, [kind](const Sheet &sheet) {
-            return readCdrFileNames(sheet, kind);
-        });
+        const auto files = readUploadedWorkbook(*part, context.config,
+                                                [kind](const Sheet &sheet) { return readCdrFileNames(sheet, kind); });
         for (const auto &file : files)
             check.add(file);
     }

@@ -9,7 +9,8 @@
 namespace devserver {
 
 // What every endpoint family needs to register its routes (one source file per family).
-struct RouteContext {
+struct RouteContext
+{
     Database &database;
     const Accounts &accounts;
     const ServerConfig &config;

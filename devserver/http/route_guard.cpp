@@ -56,13 +56,13 @@ httplib::Server::Handler guarded(httplib::Server::Handler handler)
 
 httplib::Server::Handler withSession(const RouteContext &context, SessionHandler handler)
 {
-    return guarded([&context, handler = std::move(handler)](const httplib::Request &request,
-                                                             httplib::Response &response) {
-        const auto session = findSession(context, request);
-        if (!session)
-            throw ApiError(401, "unauthorized");
-        handler(request, response, *session);
-    });
+    return guarded(
+        [&context, handler = std::move(handler)](const httplib::Request &request, httplib::Response &response) {
+            const auto session = findSession(context, request);
+            if (!session)
+                throw ApiError(401, "unauthorized");
+            handler(request, response, *session);
+        });
 }
 
 } // namespace devserver

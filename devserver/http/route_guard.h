@@ -2,9 +2,8 @@
 
 #include "http/route_context.h"
 
-#include <httplib.h>
-
 #include <functional>
+#include <httplib.h>
 #include <optional>
 
 namespace devserver {

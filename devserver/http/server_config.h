@@ -9,7 +9,8 @@
 
 namespace devserver {
 
-struct ServerConfig {
+struct ServerConfig
+{
     std::string host = "127.0.0.1";
     int port = 5009; // 0: any free port
     std::filesystem::path database;

@@ -69,7 +69,7 @@ UploadedParts readParts(const httplib::Request &request, httplib::Response &resp
 httplib::Server::HandlerWithContentReader withUpload(const RouteContext &context, UploadHandler handler)
 {
     return [&context, handler = std::move(handler)](const httplib::Request &request, httplib::Response &response,
-                                                     const httplib::ContentReader &reader) {
+                                                    const httplib::ContentReader &reader) {
         runGuarded(request, response, [&] {
             const auto session = findSession(context, request);
             const auto parts = readParts(request, response, reader, session.has_value());
@@ -103,8 +103,9 @@ void rethrowWithFileName(const std::string &fileName)
     try {
         throw;
     } catch (const BadWorkbook &error) {
-        throw ApiError(400, "bad_workbook",
-                       {{"row", error.row()}, {"column", error.column()}, {"file", fileName}, {"message", error.what()}});
+        throw ApiError(
+            400, "bad_workbook",
+            {{"row", error.row()}, {"column", error.column()}, {"file", fileName}, {"message", error.what()}});
     }
 }
 

@@ -4,9 +4,8 @@
 #include "http/server_config.h"
 #include "xlsx/xlsx_reader.h"
 
-#include <httplib.h>
-
 #include <functional>
+#include <httplib.h>
 #include <string>
 #include <vector>
 
@@ -14,8 +13,8 @@ namespace devserver {
 
 // The parts of a multipart upload, in the order sent.
 using UploadedParts = std::vector<httplib::MultipartFormData>;
-using UploadHandler = std::function<void(const httplib::Request &, httplib::Response &, const Session &,
-                                         const UploadedParts &)>;
+using UploadHandler =
+    std::function<void(const httplib::Request &, httplib::Response &, const Session &, const UploadedParts &)>;
 
 // A multipart upload route for a signed-in user (401 "unauthorized" otherwise, after the body is read
 // and dropped). The body is parsed here rather than by the HTTP library, which refuses a multipart body
@@ -35,7 +34,7 @@ std::vector<const httplib::MultipartFormData *> fileParts(const UploadedParts &p
 
 // Reads the first sheet of an uploaded workbook and hands it to `read`; a BadWorkbook from either step
 // names the file.
-template <class Read>
+template<class Read>
 auto readUploadedWorkbook(const httplib::MultipartFormData &part, const ServerConfig &config, Read read)
 {
     try {

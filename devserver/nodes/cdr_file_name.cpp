@@ -7,7 +7,8 @@ namespace devserver {
 
 namespace {
 
-struct NodeNames {
+struct NodeNames
+{
     NodeKind kind;
     std::string_view word;
     std::string_view prefix;

@@ -16,9 +16,10 @@ std::string_view nodePrefix(NodeKind kind);
 // The name of one CDR file of a node: <TYPE><NN>_<YYYYMMDD>_<SSSSSS>.dat, where TYPE is MSC, CCN, GGSN or
 // AIR, NN the node's two-digit number, YYYYMMDD the day and SSSSSS the file's six-digit sequence number
 // within that day. Example: MSC01_20240301_000123.dat.
-struct CdrFileName {
+struct CdrFileName
+{
     std::string node; // "MSC01"
-    std::string day; // "20240301"
+    std::string day;  // "20240301"
     int sequence = 0;
 
     // The name read from a cell (surrounding spaces ignored), when it follows the rule for that kind of node.

@@ -35,17 +35,17 @@ std::string missingFileReport(const std::vector<FileGap> &gaps)
 {
     return xlsxBytes(
         [&](XlsxWriter &writer) {
-            writer.addSheet("Fichiers manquants",
-                            {"Noeud", "Jour", "Séquence manquante", "Fichier attendu", "Fichier précédent",
-                             "Fichier suivant"},
-                            {10, 12, 20, 32, 32, 32});
+            writer.addSheet(
+                "Fichiers manquants",
+                {"Noeud", "Jour", "Séquence manquante", "Fichier attendu", "Fichier précédent", "Fichier suivant"},
+                {10, 12, 20, 32, 32, 32});
             for (const auto &gap : gaps) {
                 const auto beforeName = gap.before.text();
                 const auto afterName = gap.after.text();
                 for (int sequence = gap.firstMissing(); sequence <= gap.lastMissing(); ++sequence) {
                     const CdrFileName expected{gap.before.node, gap.before.day, sequence};
-                    writer.addRow({expected.node, expected.frenchDay(), static_cast<double>(sequence),
-                                   expected.text(), beforeName, afterName});
+                    writer.addRow({expected.node, expected.frenchDay(), static_cast<double>(sequence), expected.text(),
+                                   beforeName, afterName});
                 }
             }
         },

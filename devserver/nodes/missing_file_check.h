@@ -12,16 +12,18 @@
 namespace devserver {
 
 // A run of consecutive missing sequence numbers of one node and day, between two files that exist.
-struct FileGap {
+struct FileGap
+{
     CdrFileName before; // the last file present before the gap
-    CdrFileName after; // the first file present after it
+    CdrFileName after;  // the first file present after it
     int firstMissing() const { return before.sequence + 1; }
     int lastMissing() const { return after.sequence - 1; }
 };
 
 // Collects the CDR file names of one or more exports and finds, per node and day, the sequence numbers
 // missing between the first and the last file seen. A name seen twice counts once.
-class MissingFileCheck {
+class MissingFileCheck
+{
 public:
     void add(const CdrFileName &file);
     std::vector<FileGap> gaps() const;

@@ -9,9 +9,10 @@
 namespace devserver {
 
 // Partner billing addresses, one per partner identifier (idOp, compared as a name key).
-class AddressStore {
+class AddressStore
+{
 public:
-    explicit AddressStore(const Connection &connection) : _connection(connection) {}
+    explicit AddressStore(const Connection &connection) : _connection(connection) { }
 
     // Inserts the address, or replaces the one of the same idOp while keeping its identifiers.
     void upsert(const PartnerAddress &address) const;

@@ -130,8 +130,7 @@ bool Statement::step()
 
 void Statement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
 }
 
 bool Statement::isNull(int column) const

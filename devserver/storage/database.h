@@ -15,13 +15,15 @@ struct sqlite3_stmt;
 
 namespace devserver {
 
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 // One prepared statement; parameters are bound by position (1-based), columns read by index (0-based).
-class Statement {
+class Statement
+{
 public:
     Statement(sqlite3 *db, std::string_view sql);
     ~Statement();
@@ -31,7 +33,7 @@ public:
     Statement &bind(int index, std::string_view value);
     Statement &bind(int index, const std::string &value) { return bind(index, std::string_view(value)); }
     Statement &bind(int index, const char *value) { return bind(index, std::string_view(value)); }
-    template <std::integral T>
+    template<std::integral T>
     Statement &bind(int index, T value)
     {
         return _bindInteger(index, static_cast<std::int64_t>(value));
@@ -61,9 +63,10 @@ private:
 };
 
 // The open connection, reachable only while the database's lock is held (see Database::read/write).
-class Connection {
+class Connection
+{
 public:
-    explicit Connection(sqlite3 *db) : _db(db) {}
+    explicit Connection(sqlite3 *db) : _db(db) { }
     Statement prepare(std::string_view sql) const { return Statement(_db, sql); }
     void execute(std::string_view sql) const;
     std::int64_t lastInsertId() const;
@@ -74,14 +77,15 @@ private:
 
 // One SQLite file in WAL mode shared by every request thread. A single connection behind a mutex keeps
 // the server simple and every upload atomic; the request rate of a stand-in backend never needs more.
-class Database {
+class Database
+{
 public:
     explicit Database(const std::filesystem::path &file);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    template <class F>
+    template<class F>
     auto read(F &&work)
     {
         std::lock_guard lock(_mutex);
@@ -89,7 +93,7 @@ public:
     }
 
     // Runs `work` in one transaction: everything it wrote is kept, or nothing when it throws.
-    template <class F>
+    template<class F>
     auto write(F &&work)
     {
         std::lock_guard lock(_mutex);

@@ -37,9 +37,8 @@ Invoice readInvoice(const Statement &row)
     if (!row.isNull(12)) {
         invoice.address = StoredAddress{row.text(13), row.integer(12),
                                         PartnerAddress{row.text(14), row.text(15), row.optionalText(16),
-                                                       row.optionalText(17), row.optionalText(18),
-                                                       row.optionalText(19), row.optionalText(20),
-                                                       row.optionalText(21)}};
+                                                       row.optionalText(17), row.optionalText(18), row.optionalText(19),
+                                                       row.optionalText(20), row.optionalText(21)}};
     }
     return invoice;
 }

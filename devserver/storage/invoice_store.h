@@ -9,16 +9,18 @@
 
 namespace devserver {
 
-struct InvoiceFilter {
+struct InvoiceFilter
+{
     std::optional<TrafficKind> kind;
     std::optional<std::string> fromMonth; // YYYY-MM, inclusive
 };
 
 // Invoices, one per kind, partner, service and month. Each is read together with the billing address of
 // its partner: the address whose idOp, or failing that whose nompOpInc, matches the invoice's origine.
-class InvoiceStore {
+class InvoiceStore
+{
 public:
-    explicit InvoiceStore(const Connection &connection) : _connection(connection) {}
+    explicit InvoiceStore(const Connection &connection) : _connection(connection) { }
 
     // Inserts the invoice, or replaces the figures of the one with the same key, keeping its identifiers.
     void upsert(const InvoiceDraft &draft) const;

@@ -11,8 +11,8 @@ constexpr std::string_view userColumns =
 
 UserRecord readUser(const Statement &row)
 {
-    return UserRecord{row.integer(0), row.text(1), row.text(2), row.text(3), row.text(4),
-                      row.integer(5) != 0, row.text(6), row.text(7)};
+    return UserRecord{row.integer(0), row.text(1),         row.text(2), row.text(3),
+                      row.text(4),    row.integer(5) != 0, row.text(6), row.text(7)};
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 
 namespace devserver {
 
-struct UserRecord {
+struct UserRecord
+{
     std::int64_t rowId = 0;
     std::string publicId;
     std::string matricule;
@@ -20,9 +21,10 @@ struct UserRecord {
 };
 
 // Users and their bearer tokens (stored as digests, with an expiry in Unix seconds).
-class UserStore {
+class UserStore
+{
 public:
-    explicit UserStore(const Connection &connection) : _connection(connection) {}
+    explicit UserStore(const Connection &connection) : _connection(connection) { }
 
     std::int64_t count() const;
     // Fills in rowId and publicId; a matricule already taken throws DatabaseError.

@@ -52,7 +52,8 @@ const Cell &TableRow::cell(const std::string &column) const
 
 void TableRow::fail(const std::string &column, const std::string &what) const
 {
-    throw BadWorkbook(_row.number, column, what + " (ligne " + std::to_string(_row.number) + ", colonne « " + column + " »)");
+    throw BadWorkbook(_row.number, column,
+                      what + " (ligne " + std::to_string(_row.number) + ", colonne « " + column + " »)");
 }
 
 std::optional<std::string> TableRow::optionalText(const std::string &column) const

@@ -10,19 +10,20 @@
 
 namespace devserver {
 
-struct ColumnSpec {
+struct ColumnSpec
+{
     std::string name; // as written in the header row, compared without case or surrounding spaces
     bool required = true;
 };
 
 // One data row of a SheetTable, read by column name. Every getter throws BadWorkbook naming this row and
 // the column when the cell does not hold what is asked.
-class TableRow {
+class TableRow
+{
 public:
     TableRow(const SheetRow &row, const std::map<std::string, std::size_t> &columns, bool date1904)
         : _row(row), _columns(columns), _date1904(date1904)
-    {
-    }
+    { }
 
     int number() const { return _row.number; }
     // A non-blank text; a number cell gives its plain decimal form (so 612 is "612").
@@ -39,7 +40,6 @@ public:
     [[noreturn]] void fail(const std::string &column, const std::string &what) const;
 
 private:
-
     const SheetRow &_row;
     const std::map<std::string, std::size_t> &_columns;
     bool _date1904;
@@ -47,7 +47,8 @@ private:
 
 // A sheet whose first non-blank row names the columns. Columns may come in any order; unknown ones are
 // ignored; a required column that is missing fails at the header row. Blank rows are skipped.
-class SheetTable {
+class SheetTable
+{
 public:
     SheetTable(const Sheet &sheet, const std::vector<ColumnSpec> &columns);
 

@@ -3,11 +3,10 @@
 #include "xlsx/bad_workbook.h"
 #include "xlsx/zip_archive.h"
 
-#include <pugixml.hpp>
-
 #include <charconv>
 #include <cstring>
 #include <optional>
+#include <pugixml.hpp>
 
 namespace devserver {
 
@@ -90,9 +89,10 @@ std::string stringItemText(pugi::xml_node item)
     return unescapeOffice(text);
 }
 
-class WorkbookParts {
+class WorkbookParts
+{
 public:
-    WorkbookParts(std::string_view bytes, std::size_t maxPartSize) : _zip(bytes), _maxPartSize(maxPartSize) {}
+    WorkbookParts(std::string_view bytes, std::size_t maxPartSize) : _zip(bytes), _maxPartSize(maxPartSize) { }
 
     std::optional<pugi::xml_document> document(const std::string &path) const
     {
@@ -100,7 +100,8 @@ public:
         if (!content)
             return std::nullopt;
         std::optional<pugi::xml_document> document(std::in_place);
-        if (!document->load_buffer(content->data(), content->size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
+        if (!document->load_buffer(content->data(), content->size(),
+                                   pugi::parse_default | pugi::parse_ws_pcdata_single))
             throw BadWorkbook(0, "", unreadable + path);
         return document;
     }
@@ -161,7 +162,7 @@ std::string relationshipsPath(const std::string &part)
 }
 
 // The target of the first relationship of `part` accepted by `matches(id, type)`.
-template <class Match>
+template<class Match>
 std::optional<std::string> relationshipTarget(const WorkbookParts &parts, const std::string &part, Match matches)
 {
     const auto relationships = parts.document(relationshipsPath(part));
@@ -169,7 +170,8 @@ std::optional<std::string> relationshipTarget(const WorkbookParts &parts, const 
         return std::nullopt;
     for (auto node : rootElement(*relationships).children()) {
         if (localName(node.name()) == "Relationship"
-            && matches(std::string_view(node.attribute("Id").value()), std::string_view(node.attribute("Type").value())))
+            && matches(std::string_view(node.attribute("Id").value()),
+                       std::string_view(node.attribute("Type").value())))
             return resolveTarget(part, node.attribute("Target").value());
     }
     return std::nullopt;
@@ -177,9 +179,8 @@ std::optional<std::string> relationshipTarget(const WorkbookParts &parts, const 
 
 std::vector<std::string> readSharedStrings(const WorkbookParts &parts, const std::string &workbookPath)
 {
-    const auto path = relationshipTarget(parts, workbookPath, [](std::string_view, std::string_view type) {
-        return endsWith(type, "/sharedStrings");
-    });
+    const auto path = relationshipTarget(
+        parts, workbookPath, [](std::string_view, std::string_view type) { return endsWith(type, "/sharedStrings"); });
     std::vector<std::string> strings;
     if (!path)
         return strings;
@@ -229,8 +230,8 @@ Cell readCell(pugi::xml_node node, const std::vector<std::string> &sharedStrings
     const std::string_view value = valueNode.text().get();
     Cell cell;
     const auto fail = [&](const char *what) {
-        return BadWorkbook(row, columnLetters(column), std::string(what) + " en " + columnLetters(column)
-                                                           + std::to_string(row));
+        return BadWorkbook(row, columnLetters(column),
+                           std::string(what) + " en " + columnLetters(column) + std::to_string(row));
     };
 
     if (type == "inlineStr") {
@@ -333,9 +334,8 @@ Sheet readFirstSheet(std::string_view bytes, std::size_t maxPartSize)
     sheet.date1904 = date1904 == "1" || date1904 == "true";
 
     const auto sheetId = firstSheetRelationship(workbook);
-    const auto sheetPath = relationshipTarget(parts, workbookPath, [&](std::string_view id, std::string_view) {
-        return id == sheetId;
-    });
+    const auto sheetPath =
+        relationshipTarget(parts, workbookPath, [&](std::string_view id, std::string_view) { return id == sheetId; });
     if (!sheetPath)
         throw BadWorkbook(0, "", "La première feuille du classeur est introuvable");
     const auto sharedStrings = readSharedStrings(parts, workbookPath);

@@ -7,17 +7,19 @@
 
 namespace devserver {
 
-struct Cell {
+struct Cell
+{
     enum class Kind { Empty, Text, Number, Boolean, Error };
     Kind kind = Kind::Empty;
-    std::string text; // Text, Error
+    std::string text;  // Text, Error
     double number = 0; // Number, Boolean (0 or 1)
 
     bool isBlank() const;
 };
 
-struct SheetRow {
-    int number = 0; // as the spreadsheet shows it, from 1
+struct SheetRow
+{
+    int number = 0;          // as the spreadsheet shows it, from 1
     std::vector<Cell> cells; // by column, A first
 
     // The cell of a column; an empty one beyond the last written cell.
@@ -25,7 +27,8 @@ struct SheetRow {
     bool isBlank() const;
 };
 
-struct Sheet {
+struct Sheet
+{
     std::vector<SheetRow> rows;
     bool date1904 = false; // dates count from 1904 instead of 1900
 };

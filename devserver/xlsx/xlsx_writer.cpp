@@ -1,12 +1,11 @@
 #include "xlsx/xlsx_writer.h"
 
-#include <xlsxwriter.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
+#include <xlsxwriter.h>
 
 namespace devserver {
 
@@ -85,7 +84,8 @@ void XlsxWriter::close()
 std::string xlsxBytes(const std::function<void(XlsxWriter &)> &fill, bool constantMemory)
 {
     const auto path = temporaryPath();
-    struct Cleanup {
+    struct Cleanup
+    {
         std::filesystem::path path;
         ~Cleanup() { std::filesystem::remove(path); }
     } cleanup{path};

@@ -15,7 +15,8 @@ namespace devserver {
 using CellValue = std::variant<std::monostate, std::string, double>;
 
 // A workbook written row by row with libxlsxwriter: each sheet starts with a bold header row.
-class XlsxWriter {
+class XlsxWriter
+{
 public:
     // `constantMemory` keeps only one row in memory (strings are then written inline, not shared).
     explicit XlsxWriter(const std::filesystem::path &file, bool constantMemory = false);

@@ -2,14 +2,14 @@
 
 #include "xlsx/bad_workbook.h"
 
-#include <unzip.h>
-
 #include <algorithm>
 #include <cstring>
+#include <unzip.h>
 
 namespace devserver {
 
-struct MemoryStream {
+struct MemoryStream
+{
     std::string_view bytes;
     std::size_t position = 0;
 };

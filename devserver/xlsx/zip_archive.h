@@ -11,7 +11,8 @@ namespace devserver {
 struct MemoryStream;
 
 // A zip archive read from memory (the bytes of an uploaded workbook); the bytes must outlive it.
-class ZipArchive {
+class ZipArchive
+{
 public:
     // Throws BadWorkbook when the bytes are not a zip archive.
     explicit ZipArchive(std::string_view bytes);

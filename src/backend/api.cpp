@@ -75,7 +75,8 @@ QCoro::Task<QList<InvoiceModel>> Api::getFactures(QueryMap criteria)
 {
     const HeaderList headers = Utils::getRequestHeader();
     // The question mark stays even when no criterion is set.
-    const HttpReply reply = co_await BackendClient::get("/api/v1/factures?" + Utils::getQueryParams(criteria).toUtf8(), headers);
+    const HttpReply reply =
+        co_await BackendClient::get("/api/v1/factures?" + Utils::getQueryParams(criteria).toUtf8(), headers);
     co_return InvoiceModel::listFromJson(reply.textUtf8());
 }
 

@@ -9,8 +9,8 @@
 #include "backend/zfile.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QCoroTask>
+#include <QList>
 #include <optional>
 
 // One static asynchronous operation per backend endpoint. Failure statuses raise HttpError, an

@@ -116,7 +116,8 @@ QCoro::Task<HttpReply> BackendClient::postMultipart(QByteArray path, HeaderList 
 QCoro::Task<HttpReply> BackendClient::_finish(QNetworkReply *reply)
 {
     // deleteLater, never delete: the reply is still on the stack of the signal that resumed us.
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply,
+                                                                          [](QNetworkReply *r) { r->deleteLater(); });
     co_await reply;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -139,7 +140,8 @@ QCoro::Task<HttpReply> BackendClient::_finish(QNetworkReply *reply)
     if (hasLength && announced != result.body.size()) {
         qCDebug(lcHttp) << "reply cut short:" << result.body.size() << "of" << announced << "bytes";
         throw SocketFailure(QStringLiteral("Connection closed after %1 of the %2 bytes of the reply")
-                                .arg(result.body.size()).arg(announced));
+                                .arg(result.body.size())
+                                .arg(announced));
     }
     qCDebug(lcHttp) << "status" << result.status;
     if (result.status < 200 || result.status > 299)

@@ -3,9 +3,9 @@
 #include "backend/utils.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QString>
 #include <QUrl>
-#include <QCoroTask>
 
 class QHttpMultiPart;
 class QNetworkAccessManager;

@@ -33,8 +33,7 @@ QString HttpErrorData::toString() const
 
 HttpError::HttpError(int code, std::optional<QString> message, std::optional<HttpErrorData> data)
     : _code(code), _message(std::move(message)), _data(std::move(data)), _what(toString().toStdString())
-{
-}
+{ }
 
 HttpError HttpError::parse(int code, const QString &text)
 {
@@ -48,6 +47,5 @@ HttpError HttpError::parse(int code, const QString &text)
 QString HttpError::toString() const
 {
     return QStringLiteral("HttpError: code: %1, message: %2, data: %3")
-        .arg(QString::number(_code), orNull(_message),
-             _data ? _data->toString() : QStringLiteral("null"));
+        .arg(QString::number(_code), orNull(_message), _data ? _data->toString() : QStringLiteral("null"));
 }

@@ -9,7 +9,7 @@
 // lines are shown; the identifiers are checked and kept.
 struct InvoiceAddressModel
 {
-    QString id;     // "_id"
+    QString id;        // "_id"
     qint64 numero = 0; // "id"
     QString idOp;
     QString nompOpInc;

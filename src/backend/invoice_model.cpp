@@ -19,7 +19,8 @@ InvoiceModel InvoiceModel::fromJson(const Json &object, JsonReader::TextPool *po
     invoice.type = JsonReader::requireText(object, "type", pool);
     invoice.nombreSms = JsonReader::optionalInteger(object, "nombre_sms");
     if (!JsonReader::isAbsent(object, "address"))
-        invoice.address = InvoiceAddressModel::fromJson(JsonReader::requireObject(JsonReader::valueOf(object, "address"), "address"), pool);
+        invoice.address = InvoiceAddressModel::fromJson(
+            JsonReader::requireObject(JsonReader::valueOf(object, "address"), "address"), pool);
     return invoice;
 }
 

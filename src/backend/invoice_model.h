@@ -24,7 +24,7 @@ struct InvoiceModel
     std::optional<double> tarif;
     QString devise;
     std::optional<double> montant;
-    QString type; // "call" for voice, anything else is SMS
+    QString type;                    // "call" for voice, anything else is SMS
     std::optional<qint64> nombreSms; // "nombre_sms"
     std::optional<InvoiceAddressModel> address;
 

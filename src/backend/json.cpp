@@ -12,9 +12,9 @@ namespace {
 
 [[noreturn]] void typeError(const char *key, const char *expected, const Json &value)
 {
-    throw JsonTypeError(QStringLiteral("member \"%1\": expected %2, got %3")
-                            .arg(QString::fromUtf8(key), QString::fromUtf8(expected),
-                                 QString::fromUtf8(value.type_name())));
+    throw JsonTypeError(
+        QStringLiteral("member \"%1\": expected %2, got %3")
+            .arg(QString::fromUtf8(key), QString::fromUtf8(expected), QString::fromUtf8(value.type_name())));
 }
 
 // The deepest nesting of arrays and objects in `text`, brackets inside strings not counted. Where the text
@@ -160,7 +160,8 @@ QString textForm(const Json &value, TextPool *pool)
     case Json::value_t::null:
         return QStringLiteral("null");
     case Json::value_t::string:
-        return pool ? pool->text(value.get_ref<const std::string &>()) : toQString(value.get_ref<const std::string &>());
+        return pool ? pool->text(value.get_ref<const std::string &>())
+                    : toQString(value.get_ref<const std::string &>());
     case Json::value_t::boolean:
         return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     case Json::value_t::number_integer:

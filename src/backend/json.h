@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <nlohmann/json.hpp>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -25,8 +25,9 @@ Json parse(const QByteArray &utf8);
 
 // Reads a JSON array one element at a time, so that a long list never exists as one document: each
 // element is handed to `onElement`, then dropped. Fails as parsing the whole text first would: a syntax
-// error anywhere (or nesting deeper than maxNestingDepth) throws JsonParseError; then a value that is not an array throws JsonTypeError naming
-// `what`; then the first error thrown by `onElement` is rethrown (no element after it is handed over).
+// error anywhere (or nesting deeper than maxNestingDepth) throws JsonParseError; then a value that is not an array
+// throws JsonTypeError naming `what`; then the first error thrown by `onElement` is rethrown (no element after it is
+// handed over).
 void forEachElement(const QByteArray &utf8, const char *what, const std::function<void(const Json &)> &onElement);
 
 // Texts kept once each while a long list decodes: records read with the same pool share one QString

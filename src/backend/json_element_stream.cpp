@@ -140,7 +140,7 @@ private:
     const std::function<void(const Json &)> &_onElement;
     Place _place = Place::Top;
     Json _element;
-    std::vector<Json *> _containers; // the containers of the current element being filled, innermost last
+    std::vector<Json *> _containers;     // the containers of the current element being filled, innermost last
     std::vector<std::size_t> _sizeHints; // by depth inside an element: the most members seen there
     string_t _key;
     std::string _topType;

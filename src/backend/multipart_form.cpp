@@ -23,13 +23,15 @@ std::unique_ptr<QHttpMultiPart> buildMultipartForm(const QList<UploadFile> &file
         // serve by copying every byte of the file once more through its own buffer.
         auto *file = new QFile(upload.path, multipart.get());
         if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            throw FileError(QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(upload.path, file->errorString()),
-                            upload.path);
+            throw FileError(
+                QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(upload.path, file->errorString()),
+                upload.path);
 
         QHttpPart part;
         part.setRawHeader("Content-Disposition", "form-data; name=\"" + upload.fieldName + "\"; filename=\""
                                                      + quoteMultipartFileName(QFileInfo(upload.path).fileName()) + '"');
-        part.setRawHeader("Content-Type", getMediaType(upload.path).value_or(QByteArrayLiteral("application/octet-stream")));
+        part.setRawHeader("Content-Type",
+                          getMediaType(upload.path).value_or(QByteArrayLiteral("application/octet-stream")));
         part.setBodyDevice(file);
         multipart->append(part);
     }

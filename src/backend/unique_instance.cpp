@@ -1,7 +1,7 @@
 #include "backend/unique_instance.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 
 UniqueInstance &UniqueInstance::getInstance()

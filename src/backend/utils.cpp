@@ -28,8 +28,8 @@ QString Utils::getQueryParams(const QueryMap &map)
     for (const auto &[key, value] : map) {
         if (value.isNull())
             continue;
-        const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
-                                                                       : value.toString();
+        const QString text =
+            value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString();
         parameters.append(key + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(text, keep)));
     }
     return parameters.join(u'&');

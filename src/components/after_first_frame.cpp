@@ -22,11 +22,14 @@ protected:
         if (watched == _widget && event->type() == QEvent::Paint) {
             _widget->removeEventFilter(this);
             // Queued: the paint this event starts finishes first.
-            QMetaObject::invokeMethod(this, [this] {
-                const std::function<void()> callback = std::move(_callback);
-                deleteLater();
-                callback();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const std::function<void()> callback = std::move(_callback);
+                    deleteLater();
+                    callback();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }

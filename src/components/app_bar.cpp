@@ -1,9 +1,9 @@
 #include "components/app_bar.h"
 
 #include "components/theme.h"
+#include "navigation/navigator.h"
 #include "platform/icons.h"
 #include "platform/material_icons.h"
-#include "navigation/navigator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,9 +2,7 @@
 
 #include <QPainter>
 
-ElidedLabel::ElidedLabel(QString text, QWidget *parent)
-    : QWidget(parent)
-    , _text(std::move(text))
+ElidedLabel::ElidedLabel(QString text, QWidget *parent) : QWidget(parent), _text(std::move(text))
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setAccessibleName(_text);
@@ -25,5 +23,6 @@ void ElidedLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(_text, Qt::ElideRight, width()));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(_text, Qt::ElideRight, width()));
 }

@@ -24,12 +24,12 @@ ExtendedFloatingButton::ExtendedFloatingButton(char16_t icon, const QString &tex
     labelFont.setPixelSize(14);
     labelFont.setWeight(QFont::Medium);
     setFont(labelFont);
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px;"
-                                 " padding: 0 20px 0 16px; }"
-                                 "QPushButton:hover, QPushButton:focus { background: %3; }"
-                                 "QPushButton:pressed { background: %4; }")
-                      .arg(background.name(), foreground.name(), background.lighter(108).name(),
-                           background.darker(110).name()));
+    setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 16px;"
+                       " padding: 0 20px 0 16px; }"
+                       "QPushButton:hover, QPushButton:focus { background: %3; }"
+                       "QPushButton:pressed { background: %4; }")
+            .arg(background.name(), foreground.name(), background.lighter(108).name(), background.darker(110).name()));
     auto *shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 3);

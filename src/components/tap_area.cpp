@@ -5,9 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-TapArea::TapArea(BoxDecoration decoration, QWidget *parent)
-    : QAbstractButton(parent)
-    , _decoration(decoration)
+TapArea::TapArea(BoxDecoration decoration, QWidget *parent) : QAbstractButton(parent), _decoration(decoration)
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);

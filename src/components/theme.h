@@ -18,8 +18,8 @@ struct Theme
     QColor onSecondaryContainer;
     QColor background; // page background
     QColor surface;
-    QColor onSurface;         // large body text
-    QColor onSurfaceVariant;  // small body text
+    QColor onSurface;        // large body text
+    QColor onSurfaceVariant; // small body text
     QColor outline;
     QColor error;
 

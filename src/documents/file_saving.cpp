@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,7 +32,8 @@ QString writeBeside(const QString &target, const QByteArray &bytes)
 {
     const QString folder = QFileInfo(target).absolutePath();
     for (;;) {
-        const QString name = QStringLiteral(".tallyvane-%1.part").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        const QString name = QStringLiteral(".tallyvane-%1.part")
+                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
         QFile file(QDir(folder).filePath(name));
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (file.exists())
@@ -106,7 +106,8 @@ void writeFilesReplacing(const QList<FileToWrite> &files)
     }
 
     for (qsizetype i = 0; i < written.size(); ++i) {
-        if (std::rename(QFile::encodeName(written.at(i)).constData(), QFile::encodeName(files.at(i).path).constData()) != 0) {
+        if (std::rename(QFile::encodeName(written.at(i)).constData(), QFile::encodeName(files.at(i).path).constData())
+            != 0) {
             const int error = errno;
             for (qsizetype j = i; j < written.size(); ++j)
                 QFile::remove(written.at(j));

@@ -27,4 +27,5 @@ void writeFilesReplacing(const QList<FileToWrite> &files);
 
 // Asks where to save with the save dialog (suggested name, one type group) and writes the bytes to the
 // path exactly as chosen. Nothing when the user cancels; write errors are thrown.
-QCoro::Task<std::optional<QString>> saveThroughDialog(QByteArray bytes, QString suggestedName, FileTypeFilter typeGroup);
+QCoro::Task<std::optional<QString>> saveThroughDialog(QByteArray bytes, QString suggestedName,
+                                                      FileTypeFilter typeGroup);

@@ -70,8 +70,7 @@ PdfBoxStyle framedStyle()
 GenerateInvoicePdf::GenerateInvoicePdf(PdfDocument &document, const InvoiceModel &invoice, HPDF_Image logo,
                                        QDateTime today)
     : _document(document), _invoice(invoice), _logo(logo), _today(std::move(today))
-{
-}
+{ }
 
 PdfDocument GenerateInvoicePdf::generate(const InvoiceModel &invoice)
 {
@@ -100,30 +99,24 @@ PdfElements GenerateInvoicePdf::_content() const
     auto signatureRow = std::make_unique<PdfRow>(PdfRow::MainAxis::SpaceAround);
     signatureRow->add(std::make_unique<PdfSpace>(0)).add(_text(IssuerSettings::signatoryBlock.toString(), signatory));
 
-    return makeElements(
-        build(),
-        std::make_unique<PdfSpace>(15),
-        _trafficTable(),
-        _totalRow(),
-        std::make_unique<PdfSpace>(20),
-        std::make_unique<PdfAlign>(
-            _text(QStringLiteral("Date limite de paiement de la présente facture: le  ") + deadline
-                      + QStringLiteral(" à compter de la date de facturati on ci-dessus."),
-                  body, Qt::AlignHCenter),
-            Qt::AlignHCenter),
-        std::make_unique<PdfSpace>(60),
-        std::move(signatureRow),
-        std::make_unique<PdfSpace>(90),
-        std::make_unique<PdfAlign>(_text(IssuerSettings::legalFooter.toString(), footer, Qt::AlignHCenter),
-                                   Qt::AlignHCenter));
+    return makeElements(build(), std::make_unique<PdfSpace>(15), _trafficTable(), _totalRow(),
+                        std::make_unique<PdfSpace>(20),
+                        std::make_unique<PdfAlign>(
+                            _text(QStringLiteral("Date limite de paiement de la présente facture: le  ") + deadline
+                                      + QStringLiteral(" à compter de la date de facturati on ci-dessus."),
+                                  body, Qt::AlignHCenter),
+                            Qt::AlignHCenter),
+                        std::make_unique<PdfSpace>(60), std::move(signatureRow), std::make_unique<PdfSpace>(90),
+                        std::make_unique<PdfAlign>(
+                            _text(IssuerSettings::legalFooter.toString(), footer, Qt::AlignHCenter), Qt::AlignHCenter));
 }
 
 PdfElementPtr GenerateInvoicePdf::build() const
 {
     const InvoiceModel &invoice = _invoice;
     auto reference = std::make_unique<PdfColumn>(
-        makeElements(_text(QStringLiteral("Facture N° ") + invoice.mois + u'/' + invoice.numero + u'/'
-                               + invoice.origine + QStringLiteral("/DF/DG/DM-VANTELCO"),
+        makeElements(_text(QStringLiteral("Facture N° ") + invoice.mois + u'/' + invoice.numero + u'/' + invoice.origine
+                               + QStringLiteral("/DF/DG/DM-VANTELCO"),
                            body),
                      _text(QStringLiteral("Liaison : Vantelco - ") + invoice.origine, body),
                      _text(QStringLiteral("Trafic: Téléphone"), body),
@@ -138,12 +131,8 @@ PdfElementPtr GenerateInvoicePdf::build() const
         .add(_recipientBox());
 
     return std::make_unique<PdfColumn>(makeElements(
-        std::make_unique<PdfImage>(_logo, 100),
-        std::make_unique<PdfSpace>(50),
-        std::move(referenceRow),
-        std::make_unique<PdfSpace>(40),
-        std::move(addressRow),
-        std::make_unique<PdfSpace>(80),
+        std::make_unique<PdfImage>(_logo, 100), std::make_unique<PdfSpace>(50), std::move(referenceRow),
+        std::make_unique<PdfSpace>(40), std::move(addressRow), std::make_unique<PdfSpace>(80),
         std::make_unique<PdfAlign>(_text(QStringLiteral("FACTURE DE TERMINAISON DE TRAFIC VANTELCO"), bodyBold),
                                    Qt::AlignHCenter)));
 }
@@ -153,9 +142,9 @@ PdfElementPtr GenerateInvoicePdf::_recipientBox() const
     PdfElements lines = makeElements(_text(_invoice.service, body));
     const std::optional<InvoiceAddressModel> &address = _invoice.address;
     lines.push_back(getValueText(address ? std::optional(address->nompOpInc) : std::nullopt));
-    for (const auto member : {&InvoiceAddressModel::adresse, &InvoiceAddressModel::bp, &InvoiceAddressModel::ville,
-                              &InvoiceAddressModel::nomRue, &InvoiceAddressModel::pays,
-                              &InvoiceAddressModel::telephone})
+    for (const auto member :
+         {&InvoiceAddressModel::adresse, &InvoiceAddressModel::bp, &InvoiceAddressModel::ville,
+          &InvoiceAddressModel::nomRue, &InvoiceAddressModel::pays, &InvoiceAddressModel::telephone})
         lines.push_back(getValueText(address ? (*address).*member : std::nullopt));
 
     PdfBoxStyle style = framedStyle();
@@ -187,7 +176,8 @@ PdfElementPtr GenerateInvoicePdf::_trafficTable() const
     PdfTable::Row header;
     PdfTable::Row data;
     for (qsizetype i = 0; i < titles.size(); ++i) {
-        header.push_back(std::make_unique<PdfBox>(_text(titles.at(i), tableHeader), cellStyle(headerBand, Qt::AlignLeft)));
+        header.push_back(
+            std::make_unique<PdfBox>(_text(titles.at(i), tableHeader), cellStyle(headerBand, Qt::AlignLeft)));
         const Qt::Alignment alignment = i == titles.size() - 1 ? Qt::AlignRight : Qt::AlignLeft;
         data.push_back(std::make_unique<PdfBox>(_text(values.at(i), tableCell), cellStyle(cellBand, alignment)));
     }

@@ -33,7 +33,8 @@ QCoro::Task<std::optional<QString>> GeneratePdf::saveMultipleFiles(QList<QByteAr
         writeFilesReplacing(files);
         co_return folder;
     } catch (const std::exception &error) {
-        qCWarning(logError).noquote() << "Erreur lors de l'enregistrement des fichiers PDF : " + QString::fromUtf8(error.what());
+        qCWarning(logError).noquote() << "Erreur lors de l'enregistrement des fichiers PDF : "
+                                             + QString::fromUtf8(error.what());
         co_return std::nullopt;
     }
 }

@@ -9,19 +9,18 @@ namespace IssuerSettings {
 inline constexpr QStringView city = u"Lyon";
 
 // Where partners pay: twelve lines, each but the last ending in a space and a line break.
-inline constexpr QStringView paymentBlock =
-    u"Adresse de paiement de la Facture \n"
-    u"Compte: VANTELCO SA \n"
-    u"12 rue des Tisserands, 69002 Lyon, France \n"
-    u"Nom de la Banque: Banque Rhodanienne de Commerce \n"
-    u"8 quai des Célestins \n"
-    u"69002 Lyon, France \n"
-    u"Code Banque: 30471 \n"
-    u"Code Guichet: 00218 \n"
-    u"N° Cpte: 00061420853 \n"
-    u"Clé RIB: 36 \n"
-    u"Swift code: BRDCFRPPLYO \n"
-    u"IBAN:FR76 3047 1002 1800 0614 2085 336";
+inline constexpr QStringView paymentBlock = u"Adresse de paiement de la Facture \n"
+                                            u"Compte: VANTELCO SA \n"
+                                            u"12 rue des Tisserands, 69002 Lyon, France \n"
+                                            u"Nom de la Banque: Banque Rhodanienne de Commerce \n"
+                                            u"8 quai des Célestins \n"
+                                            u"69002 Lyon, France \n"
+                                            u"Code Banque: 30471 \n"
+                                            u"Code Guichet: 00218 \n"
+                                            u"N° Cpte: 00061420853 \n"
+                                            u"Clé RIB: 36 \n"
+                                            u"Swift code: BRDCFRPPLYO \n"
+                                            u"IBAN:FR76 3047 1002 1800 0614 2085 336";
 
 // The signatory's name and, on the next line, function.
 inline constexpr QStringView signatoryBlock = u"Hélène Marchetti \nDirectrice Administrative et Financière";

@@ -2,8 +2,7 @@
 
 MyNavigatorObserver::MyNavigatorObserver(Callback onPush, Callback onPop, Callback onRemove)
     : _onPush(std::move(onPush)), _onPop(std::move(onPop)), _onRemove(std::move(onRemove))
-{
-}
+{ }
 
 void MyNavigatorObserver::didPush(const Route &route, const Route *previousRoute)
 {

@@ -48,8 +48,7 @@ class UnknownRouteError : public std::runtime_error
 public:
     explicit UnknownRouteError(const QString &name)
         : std::runtime_error(QStringLiteral("Could not find a generator for route \"%1\"").arg(name).toStdString())
-    {
-    }
+    { }
 };
 
 // Reaches a navigator from code outside the view tree; currentState() is null while it does not exist.

@@ -4,7 +4,7 @@
 
 // Diagnostic entries, by the short names the team reads in the debug log. Never log a password, a
 // token or an Authorization header.
-Q_DECLARE_LOGGING_CATEGORY(logTest) // "test"
-Q_DECLARE_LOGGING_CATEGORY(logData) // "data"
-Q_DECLARE_LOGGING_CATEGORY(logPath) // "path"
+Q_DECLARE_LOGGING_CATEGORY(logTest)  // "test"
+Q_DECLARE_LOGGING_CATEGORY(logData)  // "data"
+Q_DECLARE_LOGGING_CATEGORY(logPath)  // "path"
 Q_DECLARE_LOGGING_CATEGORY(logError) // "Error"

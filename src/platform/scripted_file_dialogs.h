@@ -18,10 +18,10 @@ public:
     struct Request
     {
         Kind kind;
-        QString title;           // openFile
-        FileTypeFilter filter;   // openFile, saveFile
-        QString suggestedName;   // saveFile
-        QStringList extensions;  // openFiles
+        QString title;          // openFile
+        FileTypeFilter filter;  // openFile, saveFile
+        QString suggestedName;  // saveFile
+        QStringList extensions; // openFiles
     };
 
     // Puts a new scripted instance in place process-wide and returns it.

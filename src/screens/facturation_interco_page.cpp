@@ -1,18 +1,17 @@
 #include "screens/facturation_interco_page.h"
 
-#include "navigation/route_names.h"
-
 #include "backend/api.h"
 #include "components/after_first_frame.h"
+#include "components/feedback/message_bar.h"
 #include "components/form/custom_dropdown_menu.h"
-#include "components/pickers/document_picker.h"
 #include "components/form/form_field_error_widget.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/form/loading_button.h"
-#include "components/feedback/message_bar.h"
+#include "components/pickers/document_picker.h"
+#include "navigation/navigation_service.h"
+#include "navigation/route_names.h"
 #include "navigation/still_shown.h"
 #include "platform/log.h"
-#include "navigation/navigation_service.h"
 
 namespace {
 
@@ -23,19 +22,21 @@ const QString dbKey = QStringLiteral("db");
 
 FormValidatorBloc *FacturationIntercoPage::registerBloc(QObject *parent)
 {
-    return new FormValidatorBloc({{fileKey, ValidatorField(FormValue(), QStringLiteral("Veuillez charger un fichier excel"))},
-                                  {dbKey, ValidatorField(QString(), QStringLiteral("Veuillez selectionner un noeud"))}},
-                                 parent);
+    return new FormValidatorBloc(
+        {{fileKey, ValidatorField(FormValue(), QStringLiteral("Veuillez charger un fichier excel"))},
+         {dbKey, ValidatorField(QString(), QStringLiteral("Veuillez selectionner un noeud"))}},
+        parent);
 }
 
 FacturationIntercoPage::FacturationIntercoPage(QWidget *parent)
-    : FormScreen(QStringLiteral("Facturation"), parent)
-    , _bloc(registerBloc(this))
-    , _kinds(new CustomDropdownMenu({QStringLiteral("voix"), QStringLiteral("sms")},
-                                    [this](const QString &kind) { _onDbChange(kind); }, column()))
-    , _kindError(new FormFieldErrorWidget(QString(), column()))
-    , _picker(new DocumentPicker(column()))
-    , _fileError(new FormFieldErrorWidget(QString(), column()))
+    : FormScreen(QStringLiteral("Facturation"), parent),
+      _bloc(registerBloc(this)),
+      _kinds(new CustomDropdownMenu(
+          {QStringLiteral("voix"), QStringLiteral("sms")}, [this](const QString &kind) { _onDbChange(kind); },
+          column())),
+      _kindError(new FormFieldErrorWidget(QString(), column())),
+      _picker(new DocumentPicker(column())),
+      _fileError(new FormFieldErrorWidget(QString(), column()))
 {
     setObjectName(QStringLiteral("facturationIntercoPage"));
     _kinds->setObjectName(QStringLiteral("kindDropdown"));

@@ -8,11 +8,11 @@
 #include "components/feedback/loading_dialog.h"
 #include "components/feedback/message_bar.h"
 #include "components/table/my_grid.h"
-#include "navigation/still_shown.h"
 #include "components/theme.h"
 #include "documents/generate_invoice_pdf.h"
 #include "documents/generate_pdf.h"
 #include "documents/invoice_file_name.h"
+#include "navigation/still_shown.h"
 #include "platform/file_opener.h"
 #include "platform/log.h"
 #include "platform/material_icons.h"
@@ -216,7 +216,8 @@ QCoro::Task<void> FacturationPage::_onPrinter(InvoiceModel invoice)
         co_return;
     }
     const QString saved = *path;
-    showMessageBar(self, QStringLiteral("Votre fichier a bien été enregistré"),
-                   MessageBarAction{QStringLiteral("Ouvrir le fichier"), [saved] { FileOpener::instance().openFile(saved); }});
+    showMessageBar(
+        self, QStringLiteral("Votre fichier a bien été enregistré"),
+        MessageBarAction{QStringLiteral("Ouvrir le fichier"), [saved] { FileOpener::instance().openFile(saved); }});
     co_await dialog->close();
 }

@@ -1,28 +1,27 @@
 #include "screens/facturations_interco_page.h"
 
-#include "navigation/route_names.h"
-
 #include "backend/api.h"
 #include "components/app_bar.h"
-#include "components/form/date_input_formatter.h"
-#include "components/feedback/error_screens.h"
 #include "components/extended_floating_button.h"
-#include "components/form/form_validator_bloc.h"
+#include "components/feedback/error_screens.h"
 #include "components/feedback/load_state_view.h"
 #include "components/feedback/loading_dialog.h"
 #include "components/feedback/message_bar.h"
+#include "components/form/date_input_formatter.h"
+#include "components/form/form_validator_bloc.h"
 #include "components/form/my_outline_text_field.h"
 #include "components/table/my_table.h"
-#include "navigation/still_shown.h"
 #include "components/theme.h"
 #include "documents/generate_invoice_pdf.h"
 #include "documents/generate_pdf.h"
 #include "documents/invoice_file_name.h"
+#include "navigation/navigation_service.h"
+#include "navigation/route_names.h"
+#include "navigation/still_shown.h"
 #include "platform/icons.h"
 #include "platform/log.h"
 #include "platform/material_icons.h"
 #include "screens/invoice_data_row.h"
-#include "navigation/navigation_service.h"
 
 #include <QCoroTimer>
 #include <QEvent>
@@ -111,16 +110,17 @@ QWidget *FacturationsIntercoPage::_buildSearchRow()
 {
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("searchRow"));
-    _typeField = new MyOutlineTextField(QString(), QStringLiteral("Type de facture"),
-                                        [this](const QString &text) { _onChange(typeKey, text); }, MaterialIcons::voicemail);
+    _typeField = new MyOutlineTextField(
+        QString(), QStringLiteral("Type de facture"), [this](const QString &text) { _onChange(typeKey, text); },
+        MaterialIcons::voicemail);
     _typeField->setObjectName(QStringLiteral("typeField"));
     _typeField->setFixedWidth(250);
     MyOutlineTextFieldOptions dateOptions;
     dateOptions.inputFormatters = {DateInputFormatter()};
     dateOptions.hintText = DateInputFormatter::emptyMask.toString();
-    _dateField = new MyOutlineTextField(QString(), QStringLiteral("Date de Debut"),
-                                        [this](const QString &text) { _onChange(dateKey, text); },
-                                        MaterialIcons::calendarToday, dateOptions);
+    _dateField = new MyOutlineTextField(
+        QString(), QStringLiteral("Date de Debut"), [this](const QString &text) { _onChange(dateKey, text); },
+        MaterialIcons::calendarToday, dateOptions);
     _dateField->setObjectName(QStringLiteral("dateField"));
     _dateField->setFixedWidth(200);
     // Enter in either field searches, as the button would.
@@ -138,7 +138,8 @@ QWidget *FacturationsIntercoPage::_buildSearchRow()
                                          "QPushButton:hover, QPushButton:focus { background: %3; }"
                                          "QPushButton:pressed { background: %4; }")
                               .arg(theme.secondaryContainer.name(), theme.onSecondaryContainer.name(),
-                                   theme.secondaryContainer.darker(106).name(), theme.secondaryContainer.darker(112).name()));
+                                   theme.secondaryContainer.darker(106).name(),
+                                   theme.secondaryContainer.darker(112).name()));
     connect(search, &QPushButton::clicked, this, &FacturationsIntercoPage::_onSearch);
 
     auto *reload = new QToolButton;

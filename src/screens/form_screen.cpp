@@ -1,20 +1,17 @@
 #include "screens/form_screen.h"
 
 #include "components/app_bar.h"
+#include "components/feedback/overlay_notifications.h"
+#include "components/feedback/problem_cards.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/form/loading_button.h"
-#include "components/feedback/problem_cards.h"
-#include "components/feedback/overlay_notifications.h"
 #include "navigation/still_shown.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 FormScreen::FormScreen(const QString &title, QWidget *parent)
-    : QWidget(parent)
-    , _pageLayout(new QVBoxLayout(this))
-    , _column(new QWidget)
-    , _columnLayout(new QVBoxLayout(_column))
+    : QWidget(parent), _pageLayout(new QVBoxLayout(this)), _column(new QWidget), _columnLayout(new QVBoxLayout(_column))
 {
     setAutoFillBackground(true);
     _pageLayout->setContentsMargins(0, 0, 0, 0);

@@ -1,14 +1,14 @@
 #include "screens/home_page.h"
 
 #include "backend/api.h"
+#include "components/feedback/message_bar.h"
 #include "components/form/custom_dropdown_menu.h"
 #include "components/form/form_field_error_widget.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/form/loading_button.h"
-#include "components/feedback/message_bar.h"
 #include "components/pickers/multiple_image_picker.h"
-#include "navigation/still_shown.h"
 #include "documents/generate_file.h"
+#include "navigation/still_shown.h"
 #include "platform/file_opener.h"
 #include "platform/log.h"
 
@@ -27,12 +27,13 @@ FormValidatorBloc *HomePage::registerBloc(QObject *parent)
 }
 
 HomePage::HomePage(QWidget *parent)
-    : FormScreen(QStringLiteral("Tallyvane"), parent)
-    , _bloc(registerBloc(this))
-    , _nodes(new CustomDropdownMenu({QStringLiteral("MSC"), QStringLiteral("CCN"), QStringLiteral("GGSN"), QStringLiteral("AIR")},
-                                    [this](const QString &node) { _onChange(node); }, column()))
-    , _nodeError(new FormFieldErrorWidget(QString(), column()))
-    , _picker(new MultipleImagePicker({}, column()))
+    : FormScreen(QStringLiteral("Tallyvane"), parent),
+      _bloc(registerBloc(this)),
+      _nodes(new CustomDropdownMenu(
+          {QStringLiteral("MSC"), QStringLiteral("CCN"), QStringLiteral("GGSN"), QStringLiteral("AIR")},
+          [this](const QString &node) { _onChange(node); }, column())),
+      _nodeError(new FormFieldErrorWidget(QString(), column())),
+      _picker(new MultipleImagePicker({}, column()))
 {
     setObjectName(QStringLiteral("homePage"));
     _nodes->setObjectName(QStringLiteral("nodeDropdown"));
@@ -87,5 +88,6 @@ QCoro::Task<> HomePage::_onSubmit()
     if (!path || !isStillShown(self))
         co_return;
     showMessageBar(this, QStringLiteral("Votre fichier a bien été enregistré"),
-                   MessageBarAction{QStringLiteral("Ouvrir le fichier"), [saved = *path] { FileOpener::instance().openFile(saved); }});
+                   MessageBarAction{QStringLiteral("Ouvrir le fichier"),
+                                    [saved = *path] { FileOpener::instance().openFile(saved); }});
 }

@@ -1,23 +1,22 @@
 #include "screens/login_page.h"
 
-#include "navigation/route_names.h"
-
 #include "backend/api.h"
 #include "backend/auth_service.h"
 #include "backend/http_error.h"
+#include "components/feedback/overlay_notifications.h"
+#include "components/feedback/problem_cards.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/form/form_validator_builder.h"
 #include "components/form/loading_button.h"
 #include "components/form/my_outline_text_field.h"
-#include "components/feedback/problem_cards.h"
-#include "components/feedback/overlay_notifications.h"
 #include "components/theme.h"
+#include "navigation/navigation_service.h"
+#include "navigation/route_names.h"
 #include "platform/assets.h"
 #include "platform/icons.h"
 #include "platform/log.h"
 #include "platform/material_icons.h"
 #include "session/handle_start_up.h"
-#include "navigation/navigation_service.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +72,8 @@ protected:
         painter.setClipPath(outside.subtracted(body));
         for (int ring = shadowSpread; ring >= 1; --ring) {
             QPainterPath shadow;
-            shadow.addRoundedRect(card.adjusted(-ring, -ring + 1.5, ring, ring + 1.5), cardRadius + ring, cardRadius + ring);
+            shadow.addRoundedRect(card.adjusted(-ring, -ring + 1.5, ring, ring + 1.5), cardRadius + ring,
+                                  cardRadius + ring);
             painter.fillPath(shadow, QColor(0, 0, 0, 10));
         }
         painter.setClipping(false);
@@ -110,10 +110,11 @@ private:
 
 LoginPage::LoginPage(QWidget *parent)
     : QWidget(parent),
-      _bloc(new FormValidatorBloc({{matriculeKey, ValidatorField(QString(), QStringLiteral("Veuillez renseigner le matricule"))},
-                                   {passwordKey, ValidatorField(QString(), QStringLiteral("Veuillez renseigner le mot de passe"),
-                                                                &passwordLengthRule)}},
-                                  this))
+      _bloc(new FormValidatorBloc(
+          {{matriculeKey, ValidatorField(QString(), QStringLiteral("Veuillez renseigner le matricule"))},
+           {passwordKey,
+            ValidatorField(QString(), QStringLiteral("Veuillez renseigner le mot de passe"), &passwordLengthRule)}},
+          this))
 {
     setObjectName(QStringLiteral("loginPage"));
     setAutoFillBackground(true);
@@ -122,7 +123,8 @@ LoginPage::LoginPage(QWidget *parent)
     _logo->setObjectName(QStringLiteral("logo"));
     _logo->setAccessibleName(QStringLiteral("Tallyvane"));
     _logo->setPixmap(Assets::scaledToFit(QStringLiteral("assets/logo.png"), QSize(1000, logoAreaHeight)));
-    auto *builder = new FormValidatorBuilder(_bloc, _buildCard(), [this](const FormValidatorData &data) { _apply(data); });
+    auto *builder =
+        new FormValidatorBuilder(_bloc, _buildCard(), [this](const FormValidatorData &data) { _apply(data); });
     _block = new CardWithLogo(builder, _logo);
     _block->setObjectName(QStringLiteral("loginBlock"));
 
@@ -165,8 +167,9 @@ QWidget *LoginPage::_buildCard()
     title->setFont(titleFont);
     title->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 222);"));
 
-    _matricule = new MyOutlineTextField(QString(), QStringLiteral("Matricule"),
-                                        [this](const QString &text) { _onUsernameChanged(text); }, MaterialIcons::person);
+    _matricule = new MyOutlineTextField(
+        QString(), QStringLiteral("Matricule"), [this](const QString &text) { _onUsernameChanged(text); },
+        MaterialIcons::person);
     _matricule->setObjectName(QStringLiteral("matriculeField"));
     _password = new MyOutlineTextField(QString(), QStringLiteral("Mot de passe"),
                                        [this](const QString &text) { _onPasswordChanged(text); }, MaterialIcons::lock,
@@ -182,7 +185,8 @@ QWidget *LoginPage::_buildCard()
     connect(_password->lineEdit(), &QLineEdit::returnPressed, this, &LoginPage::_onSubmitRequested);
 
     auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(shadowSpread + cardSidePadding, shadowSpread, shadowSpread + cardSidePadding, shadowSpread);
+    column->setContentsMargins(shadowSpread + cardSidePadding, shadowSpread, shadowSpread + cardSidePadding,
+                               shadowSpread);
     column->setSpacing(0);
     column->addSpacing(50);
     column->addWidget(title, 0, Qt::AlignHCenter);
@@ -238,8 +242,7 @@ const OverlayNotificationWidget &LoginPage::_failureNotification(const std::exce
     } catch (const HttpError &httpError) {
         if (httpError.data() && httpError.data()->code == QStringLiteral("wrong_credentials"))
             return wrongCredentials;
-    } catch (...) {
-    }
+    } catch (...) { }
     return problemNotificationFor(error);
 }
 
@@ -274,8 +277,7 @@ QCoro::Task<void> LoginPage::_submit()
             stored = true;
         } catch (const std::exception &error) {
             qCWarning(logError) << "the session could not be stored:" << error.what();
-        } catch (...) {
-        }
+        } catch (...) { }
         if (!stored)
             co_return; // the registry already holds the new session; the screen stays as it is
 

@@ -1,17 +1,16 @@
 #include "screens/setting_page.h"
 
-#include "navigation/route_names.h"
-
 #include "backend/api.h"
 #include "backend/http_error.h"
 #include "components/app_bar.h"
+#include "components/feedback/overlay_notifications.h"
+#include "components/feedback/problem_cards.h"
 #include "components/form/loading_button.h"
 #include "components/form/my_outline_text_field.h"
-#include "components/feedback/problem_cards.h"
-#include "components/feedback/overlay_notifications.h"
+#include "navigation/navigation_service.h"
+#include "navigation/route_names.h"
 #include "platform/log.h"
 #include "platform/material_icons.h"
-#include "navigation/navigation_service.h"
 #include "session/sign_out.h"
 
 #include <QFrame>
@@ -29,14 +28,16 @@ const QColor green(0xFF4CAF50);
 
 const OverlayNotificationWidget &passwordTooShortNotification()
 {
-    static const OverlayNotificationWidget card{MaterialIcons::error, red, red, QStringLiteral("Erreur de mot de passe"),
-                                                QStringLiteral("Les mots de passe doivent etre composer de minimum 5 caracteres")};
+    static const OverlayNotificationWidget card{
+        MaterialIcons::error, red, red, QStringLiteral("Erreur de mot de passe"),
+        QStringLiteral("Les mots de passe doivent etre composer de minimum 5 caracteres")};
     return card;
 }
 
 const OverlayNotificationWidget &wrongPasswordNotification()
 {
-    static const OverlayNotificationWidget card{MaterialIcons::error, red, red, QStringLiteral("Erreur d'authentification"),
+    static const OverlayNotificationWidget card{MaterialIcons::error, red, red,
+                                                QStringLiteral("Erreur d'authentification"),
                                                 QStringLiteral("Le mot de passe actuel saisi est  incorrect")};
     return card;
 }
@@ -56,8 +57,7 @@ const OverlayNotificationWidget &failureNotification(const std::exception_ptr &e
     } catch (const HttpError &httpError) {
         if (httpError.code() == 401)
             return wrongPasswordNotification();
-    } catch (...) {
-    }
+    } catch (...) { }
     return problemNotificationFor(error);
 }
 
@@ -99,10 +99,16 @@ LoadingButton *wideButton(const QString &text, const QString &name)
 SettingPage::SettingPage(QWidget *parent)
     : QWidget(parent),
       _currentField(new MyOutlineTextField({}, QStringLiteral("Mot de passe actuel"),
-                                           [this](const QString &text) { _currentPassword = text; _redraw(); },
+                                           [this](const QString &text) {
+                                               _currentPassword = text;
+                                               _redraw();
+                                           },
                                            MaterialIcons::lock, {.obscureText = true})),
       _newField(new MyOutlineTextField({}, QStringLiteral("Nouveau mot de passe"),
-                                       [this](const QString &text) { _newPassword = text; _redraw(); },
+                                       [this](const QString &text) {
+                                           _newPassword = text;
+                                           _redraw();
+                                       },
                                        MaterialIcons::lock, {.obscureText = true})),
       _submit(wideButton(QStringLiteral("Enregistrer"), QStringLiteral("submitButton"))),
       _addresses(wideButton(QStringLiteral("Charger les adresses"), QStringLiteral("addressesButton"))),

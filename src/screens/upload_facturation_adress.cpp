@@ -1,16 +1,15 @@
 #include "screens/upload_facturation_adress.h"
 
-#include "navigation/route_names.h"
-
 #include "backend/api.h"
-#include "components/pickers/document_picker.h"
+#include "components/feedback/message_bar.h"
 #include "components/form/form_field_error_widget.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/form/loading_button.h"
-#include "components/feedback/message_bar.h"
+#include "components/pickers/document_picker.h"
+#include "navigation/navigation_service.h"
+#include "navigation/route_names.h"
 #include "navigation/still_shown.h"
 #include "platform/log.h"
-#include "navigation/navigation_service.h"
 
 #include <QLabel>
 
@@ -23,14 +22,16 @@ const QString fileKey = QStringLiteral("file");
 FormValidatorBloc *UploadFacturationAdress::registerBloc(QObject *parent)
 {
     return new FormValidatorBloc(
-        {{fileKey, ValidatorField(FormValue(), QStringLiteral("Veuillez charger un fichier excel contenant les adresses"))}}, parent);
+        {{fileKey,
+          ValidatorField(FormValue(), QStringLiteral("Veuillez charger un fichier excel contenant les adresses"))}},
+        parent);
 }
 
 UploadFacturationAdress::UploadFacturationAdress(bool redirected, QWidget *parent)
-    : FormScreen(QStringLiteral("Adresse de facturation"), parent)
-    , _bloc(registerBloc(this))
-    , _picker(new DocumentPicker(column()))
-    , _fileError(new FormFieldErrorWidget(QString(), column()))
+    : FormScreen(QStringLiteral("Adresse de facturation"), parent),
+      _bloc(registerBloc(this)),
+      _picker(new DocumentPicker(column())),
+      _fileError(new FormFieldErrorWidget(QString(), column()))
 {
     setObjectName(QStringLiteral("uploadFacturationAdressPage"));
     if (redirected) {

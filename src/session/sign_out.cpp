@@ -1,9 +1,8 @@
 #include "session/sign_out.h"
 
-#include "navigation/route_names.h"
-
 #include "backend/auth_service.h"
 #include "navigation/navigation_service.h"
+#include "navigation/route_names.h"
 
 QCoro::Task<void> signOut()
 {

@@ -1,12 +1,11 @@
 #include "shell/main_page.h"
 
-#include "navigation/route_names.h"
-
 #include "components/theme.h"
-#include "platform/assets.h"
-#include "platform/material_icons.h"
 #include "navigation/my_navigator_observer.h"
 #include "navigation/navigation_service.h"
+#include "navigation/route_names.h"
+#include "platform/assets.h"
+#include "platform/material_icons.h"
 #include "shell/nested_navigator_helper.h"
 #include "shell/nested_route_generator.h"
 #include "shell/side_bar.h"

@@ -1,10 +1,9 @@
 #include "shell/my_app.h"
 
-#include "navigation/route_names.h"
-
 #include "backend/unique_instance.h"
 #include "navigation/navigation_service.h"
 #include "navigation/navigator.h"
+#include "navigation/route_names.h"
 #include "shell/route_generator.h"
 #include "shell/theme_switcher_bloc.h"
 
@@ -16,7 +15,8 @@
 #include <QVBoxLayout>
 
 MyApp::MyApp(QWidget *parent)
-    : QWidget(parent), _themeSwitcher(locator().get<ThemeSwitcherBloc>()),
+    : QWidget(parent),
+      _themeSwitcher(locator().get<ThemeSwitcherBloc>()),
       _navigator(new Navigator(NavigationService::globalNavigatorKey(), &RouteGenerator::generate, this))
 {
     setObjectName(QStringLiteral("myApp"));

@@ -1,7 +1,6 @@
 #include "shell/nested_route_generator.h"
 
 #include "navigation/route_names.h"
-
 #include "screens/facturation_interco_page.h"
 #include "screens/facturation_page.h"
 #include "screens/facturations_interco_page.h"

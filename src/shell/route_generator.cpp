@@ -1,7 +1,6 @@
 #include "shell/route_generator.h"
 
 #include "navigation/route_names.h"
-
 #include "screens/login_page.h"
 #include "shell/launch_error_page.h"
 #include "shell/main_page.h"

@@ -10,7 +10,12 @@ void SideBarBloc::change(std::optional<int> itemIndex, std::optional<int> groupI
         return;
     const SideBarChangedData data{itemIndex, groupIndex};
     QMetaObject::invokeMethod(
-        this, [this, data] { if (!_closed) Q_EMIT changed(data); }, Qt::QueuedConnection);
+        this,
+        [this, data] {
+            if (!_closed)
+                Q_EMIT changed(data);
+        },
+        Qt::QueuedConnection);
 }
 
 void SideBarBloc::dispose()

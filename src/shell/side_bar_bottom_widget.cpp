@@ -6,8 +6,8 @@
 #include "platform/icons.h"
 #include "platform/log.h"
 #include "platform/material_icons.h"
-#include "shell/circle_avatar_letters.h"
 #include "session/sign_out.h"
+#include "shell/circle_avatar_letters.h"
 #include "shell/string_utils.h"
 
 #include <QHBoxLayout>
@@ -48,7 +48,9 @@ QPixmap greenDot()
 } // namespace
 
 SideBarBottomWidget::SideBarBottomWidget(QWidget *parent)
-    : QWidget(parent), _avatar(new CircleAvatarLetters({}, 15, this)), _name(new QLabel(this)),
+    : QWidget(parent),
+      _avatar(new CircleAvatarLetters({}, 15, this)),
+      _name(new QLabel(this)),
       _signOut(new QToolButton(this))
 {
     setObjectName(QStringLiteral("sideBarBottomWidget"));

@@ -1,8 +1,7 @@
 #include "shell/splash_screen_page.h"
 
-#include "navigation/route_names.h"
-
 #include "components/after_first_frame.h"
+#include "navigation/route_names.h"
 #include "platform/assets.h"
 #include "platform/log.h"
 #include "session/handle_start_up.h"

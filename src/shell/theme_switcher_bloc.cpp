@@ -11,7 +11,12 @@ void ThemeSwitcherBloc::change(int index)
     _index = index;
     const ThemeMode mode = _modes.at(index);
     QMetaObject::invokeMethod(
-        this, [this, mode] { if (!_closed) Q_EMIT changed(mode); }, Qt::QueuedConnection);
+        this,
+        [this, mode] {
+            if (!_closed)
+                Q_EMIT changed(mode);
+        },
+        Qt::QueuedConnection);
 }
 
 void ThemeSwitcherBloc::dispose()

@@ -86,12 +86,14 @@ QString TestApiOperations::_writeFile(const QString &name, const QByteArray &con
     return file.fileName();
 }
 
+// clang-format off
 void TestApiOperations::everyOperationNeedsASession_data()
 {
     QTest::addColumn<int>("operation");
     for (int i = 0; i < 8; ++i)
         QTest::newRow(qPrintable(QString::number(i))) << i;
 }
+// clang-format on
 
 void TestApiOperations::everyOperationNeedsASession()
 {
@@ -100,14 +102,30 @@ void TestApiOperations::everyOperationNeedsASession()
     const Zfile file{_writeFile(QStringLiteral("s.xlsx"), "x")};
     std::exception_ptr error;
     switch (operation) {
-    case 0: error = awaitTask(Api::getFactures(SearchModel().toMap())).error; break;
-    case 1: error = awaitTask(Api::getFacture(QStringLiteral("f1"))).error; break;
-    case 2: error = awaitTask(Api::register_({{"db", QStringLiteral("MSC")}, {"files", QList<Zfile>{file}}})).error; break;
-    case 3: error = awaitTask(Api::registerCall({{"db", QStringLiteral("voix")}, {"file", file}})).error; break;
-    case 4: error = awaitTask(Api::uploadAdress({{"file", file}})).error; break;
-    case 5: error = awaitTask(Api::checkFacturationAdress()).error; break;
-    case 6: error = awaitTask(Api::modifyPassword(QStringLiteral("a"), QStringLiteral("b"))).error; break;
-    case 7: error = awaitTask(Api::register_({{"db", QStringLiteral("MSC")}, {"files", QList<Zfile>{}}})).error; break;
+    case 0:
+        error = awaitTask(Api::getFactures(SearchModel().toMap())).error;
+        break;
+    case 1:
+        error = awaitTask(Api::getFacture(QStringLiteral("f1"))).error;
+        break;
+    case 2:
+        error = awaitTask(Api::register_({{"db", QStringLiteral("MSC")}, {"files", QList<Zfile>{file}}})).error;
+        break;
+    case 3:
+        error = awaitTask(Api::registerCall({{"db", QStringLiteral("voix")}, {"file", file}})).error;
+        break;
+    case 4:
+        error = awaitTask(Api::uploadAdress({{"file", file}})).error;
+        break;
+    case 5:
+        error = awaitTask(Api::checkFacturationAdress()).error;
+        break;
+    case 6:
+        error = awaitTask(Api::modifyPassword(QStringLiteral("a"), QStringLiteral("b"))).error;
+        break;
+    case 7:
+        error = awaitTask(Api::register_({{"db", QStringLiteral("MSC")}, {"files", QList<Zfile>{}}})).error;
+        break;
     }
     QVERIFY(error);
     try {
@@ -119,6 +137,7 @@ void TestApiOperations::everyOperationNeedsASession()
     QCOMPARE(_server->requestCount(), size_t(0));
 }
 
+// clang-format off
 void TestApiOperations::getFacturesQuery_data()
 {
     QTest::addColumn<QueryMap>("criteria");
@@ -130,6 +149,7 @@ void TestApiOperations::getFacturesQuery_data()
     QTest::newRow("absent date") << QueryMap{{"type", QStringLiteral("sms")}, {"date", QVariant()}}
                                  << "/api/v1/factures?type=sms";
 }
+// clang-format on
 
 void TestApiOperations::getFacturesQuery()
 {
@@ -147,6 +167,7 @@ void TestApiOperations::getFacturesQuery()
     QVERIFY(!request.hasHeader("Content-Type"));
 }
 
+// clang-format off
 void TestApiOperations::getFacturesDecoding_data()
 {
     QTest::addColumn<QByteArray>("body");
@@ -158,6 +179,7 @@ void TestApiOperations::getFacturesDecoding_data()
     QTest::newRow("element not an object") << "[" + invoice("a") + ",7]" << QStringList() << true;
     QTest::newRow("object instead of array") << invoice("a") << QStringList() << true;
 }
+// clang-format on
 
 void TestApiOperations::getFacturesDecoding()
 {
@@ -190,6 +212,7 @@ void TestApiOperations::getFactureEncodesId()
     QVERIFY(awaitTask(Api::getFacture(QStringLiteral("x"))).errorAs<JsonTypeError>());
 }
 
+// clang-format off
 void TestApiOperations::registerPathWord_data()
 {
     QTest::addColumn<FormValue>("db");
@@ -201,6 +224,7 @@ void TestApiOperations::registerPathWord_data()
     QTest::newRow("lower-case msc") << FormValue(QStringLiteral("msc")) << "/api/v1/";
     QTest::newRow("absent") << FormValue() << "/api/v1/";
 }
+// clang-format on
 
 void TestApiOperations::registerPathWord()
 {
@@ -225,7 +249,8 @@ void TestApiOperations::registerSendsOnePartPerFile()
                              {_writeFile(QStringLiteral("b.xlsm"), second)},
                              {_writeFile(QStringLiteral("c.xls"), third)}};
     const std::string spreadsheet("PK\x03\x04\0missing", 12);
-    _server->reply("POST", "/api/v1/ggsn", 200, spreadsheet, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    _server->reply("POST", "/api/v1/ggsn", 200, spreadsheet,
+                   "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 
     const auto outcome = awaitTask(Api::register_({{"db", QStringLiteral("GGSN")}, {"files", files}}));
     QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
@@ -234,7 +259,8 @@ void TestApiOperations::registerSendsOnePartPerFile()
     const RecordedRequest request = _server->lastRequest();
     QCOMPARE(request.method, std::string("POST"));
     QCOMPARE(request.header("Authorization"), bearer());
-    QVERIFY2(request.header("Content-Type").rfind("multipart/form-data; boundary=", 0) == 0, request.header("Content-Type").c_str());
+    QVERIFY2(request.header("Content-Type").rfind("multipart/form-data; boundary=", 0) == 0,
+             request.header("Content-Type").c_str());
     QCOMPARE(request.parts.size(), size_t(3));
     const std::vector<std::array<std::string, 3>> expected{{"a.xlsx", "application/xlsx", first.toStdString()},
                                                            {"b.xlsm", "application/xlms", second.toStdString()},
@@ -267,6 +293,7 @@ void TestApiOperations::registerWithEmptyListSendsNoPart()
     QVERIFY(request.parts.empty());
 }
 
+// clang-format off
 void TestApiOperations::registerCallAndUploadAdress_data()
 {
     QTest::addColumn<QString>("operation");
@@ -277,6 +304,7 @@ void TestApiOperations::registerCallAndUploadAdress_data()
     QTest::newRow("other kind") << "registerCall" << "Voix" << "/api/v1/factures/";
     QTest::newRow("addresses") << "uploadAdress" << "" << "/api/v1/upload/address";
 }
+// clang-format on
 
 void TestApiOperations::registerCallAndUploadAdress()
 {
@@ -286,7 +314,8 @@ void TestApiOperations::registerCallAndUploadAdress()
     const Zfile file{_writeFile(QStringLiteral("trafic.xlsb"), "binary workbook")};
     _server->reply("POST", "/api/v1/.*", 201, R"({"ok":true})");
     const FormValues values{{"db", db}, {"file", file}};
-    const auto outcome = awaitTask(operation == u"registerCall" ? Api::registerCall(values) : Api::uploadAdress(values));
+    const auto outcome =
+        awaitTask(operation == u"registerCall" ? Api::registerCall(values) : Api::uploadAdress(values));
     QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
     QCOMPARE(*outcome.value, QByteArray(R"({"ok":true})"));
 
@@ -318,12 +347,14 @@ void TestApiOperations::fileNameCannotForgeParts()
     QCOMPARE(request.parts[0].content, std::string("payload"));
 }
 
+// clang-format off
 void TestApiOperations::unreadableFileFailsBeforeSending_data()
 {
     QTest::addColumn<QString>("path");
     QTest::newRow("missing") << QStringLiteral("/nonexistent/dir/trafic.xlsx");
     QTest::newRow("directory") << QStringLiteral("/tmp");
 }
+// clang-format on
 
 void TestApiOperations::unreadableFileFailsBeforeSending()
 {
@@ -347,6 +378,7 @@ void TestApiOperations::uploadFailureIsHttpError()
     QCOMPARE(error->data()->code, std::optional<QString>(QStringLiteral("x")));
 }
 
+// clang-format off
 void TestApiOperations::checkFacturationAdress_data()
 {
     QTest::addColumn<QString>("body");
@@ -358,6 +390,7 @@ void TestApiOperations::checkFacturationAdress_data()
     QTest::newRow("array") << "[]" << "fails";
     QTest::newRow("numeric id") << R"({"_id":5})" << "fails";
 }
+// clang-format on
 
 void TestApiOperations::checkFacturationAdress()
 {

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void pathSegment();
 };
 
+// clang-format off
 void TestHttpConventions::queryParams_data()
 {
     QTest::addColumn<QueryMap>("map");
@@ -42,6 +43,7 @@ void TestHttpConventions::queryParams_data()
     QTest::newRow("utf-8 and reserved") << QueryMap{{"q", QString::fromUtf8("é&=?#")}} << "q=%C3%A9%26%3D%3F%23";
     QTest::newRow("partly typed date") << QueryMap{{"date", "12/0-/----"}} << "date=12%2F0-%2F----";
 }
+// clang-format on
 
 void TestHttpConventions::queryParams()
 {
@@ -50,6 +52,7 @@ void TestHttpConventions::queryParams()
     QCOMPARE(Utils::getQueryParams(map), expected);
 }
 
+// clang-format off
 void TestHttpConventions::basicAuthorization_data()
 {
     QTest::addColumn<QString>("matricule");
@@ -59,6 +62,7 @@ void TestHttpConventions::basicAuthorization_data()
     QTest::newRow("plain") << "M123" << "secret" << QByteArray("M123:secret");
     QTest::newRow("utf-8 and colon in password") << QString::fromUtf8("é") << "a:b" << QByteArray("\xc3\xa9:a:b");
 }
+// clang-format on
 
 void TestHttpConventions::basicAuthorization()
 {
@@ -71,6 +75,7 @@ void TestHttpConventions::basicAuthorization()
     QCOMPARE(header.mid(6), decoded.toBase64()); // standard alphabet, with padding
 }
 
+// clang-format off
 void TestHttpConventions::mediaType_data()
 {
     QTest::addColumn<QString>("path");
@@ -82,6 +87,7 @@ void TestHttpConventions::mediaType_data()
     QTest::newRow("csv") << "liste.csv" << QByteArray();
     QTest::newRow("old xls") << "old.xls" << QByteArray();
 }
+// clang-format on
 
 void TestHttpConventions::mediaType()
 {
@@ -91,6 +97,7 @@ void TestHttpConventions::mediaType()
     QCOMPARE(type.value_or(QByteArray()), expected);
 }
 
+// clang-format off
 void TestHttpConventions::parseError_data()
 {
     QTest::addColumn<int>("status");
@@ -107,6 +114,7 @@ void TestHttpConventions::parseError_data()
     QTest::newRow("object with details") << 401 << R"({"code":"wrong_credentials","data":{"n":1}})" << true
                                          << "wrong_credentials";
 }
+// clang-format on
 
 void TestHttpConventions::parseError()
 {
@@ -125,11 +133,13 @@ void TestHttpConventions::printedForms()
 {
     QCOMPARE(HttpError::parse(404, R"({"code":"not_found"})").toString(),
              QStringLiteral("HttpError: code: 404, message: null, data: HttpErrorData: code: not_found, data null"));
-    QCOMPARE(HttpError::parse(500, "boom").toString(), QStringLiteral("HttpError: code: 500, message: boom, data: null"));
+    QCOMPARE(HttpError::parse(500, "boom").toString(),
+             QStringLiteral("HttpError: code: 500, message: boom, data: null"));
     QCOMPARE(HttpError::parse(400, R"({"data":{"row":3}})").toString(),
              QStringLiteral(R"(HttpError: code: 400, message: null, data: HttpErrorData: code: null, data {"row":3})"));
 }
 
+// clang-format off
 void TestHttpConventions::replyText_data()
 {
     QTest::addColumn<QByteArray>("contentType");
@@ -144,6 +154,7 @@ void TestHttpConventions::replyText_data()
     QTest::newRow("unknown charset") << QByteArray("text/plain; charset=koi8-r") << latin1;
     QTest::newRow("ascii") << QByteArray("text/plain; charset=us-ascii") << QString(2, QChar::ReplacementCharacter);
 }
+// clang-format on
 
 void TestHttpConventions::replyText()
 {
@@ -152,6 +163,7 @@ void TestHttpConventions::replyText()
     QCOMPARE(decodeReplyText(QByteArray("\xc3\xa9"), contentType), expected);
 }
 
+// clang-format off
 void TestHttpConventions::replyTextUtf8_data()
 {
     QTest::addColumn<QByteArray>("body");
@@ -169,6 +181,7 @@ void TestHttpConventions::replyTextUtf8_data()
     QTest::newRow("utf-16 surrogate in utf-8") << QByteArray("[\"\xed\xa0\x80\"]") << json << false;
     QTest::newRow("byte order mark") << "\xef\xbb\xbf" + utf8 << json << false;
 }
+// clang-format on
 
 void TestHttpConventions::replyTextUtf8()
 {
@@ -180,6 +193,7 @@ void TestHttpConventions::replyTextUtf8()
     QCOMPARE(text.constData() == body.constData(), shared);
 }
 
+// clang-format off
 void TestHttpConventions::pathSegment_data()
 {
     QTest::addColumn<QString>("segment");
@@ -189,6 +203,7 @@ void TestHttpConventions::pathSegment_data()
     QTest::newRow("no query or fragment") << "a?b#c" << QByteArray("a%3Fb%23c");
     QTest::newRow("utf-8 upper hex") << QString::fromUtf8("é ") << QByteArray("%C3%A9%20");
 }
+// clang-format on
 
 void TestHttpConventions::pathSegment()
 {

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void searchModelQuery();
 };
 
+// clang-format off
 void TestInvoiceRecords::numberText_data()
 {
     QTest::addColumn<double>("value");
@@ -45,6 +46,7 @@ void TestInvoiceRecords::numberText_data()
     QTest::newRow("largest double") << std::numeric_limits<double>::max() << "1.7976931348623157e+308";
     QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min() << "5e-324";
 }
+// clang-format on
 
 void TestInvoiceRecords::numberText()
 {
@@ -101,6 +103,7 @@ QString fieldText(const InvoiceModel &invoice, const QString &field)
 
 } // namespace
 
+// clang-format off
 void TestInvoiceRecords::invoice_data()
 {
     QTest::addColumn<QString>("pointer");
@@ -142,6 +145,7 @@ void TestInvoiceRecords::invoice_data()
     QTest::newRow("ville number") << "/address/ville" << "5" << "" << "";
     QTest::newRow("adresse text") << "/address/adresse" << R"("Rue 12")" << "adresse" << "Rue 12";
 }
+// clang-format on
 
 void TestInvoiceRecords::invoice()
 {
@@ -224,7 +228,8 @@ QList<InvoiceModel> decodeWholeDocument(const QByteArray &reply)
 {
     const Json array = JsonReader::parse(reply);
     if (!array.is_array())
-        throw JsonTypeError(QStringLiteral("factures: expected an array, got %1").arg(QString::fromUtf8(array.type_name())));
+        throw JsonTypeError(
+            QStringLiteral("factures: expected an array, got %1").arg(QString::fromUtf8(array.type_name())));
     QList<InvoiceModel> invoices;
     for (const Json &element : array)
         invoices.append(InvoiceModel::fromJson(element));
@@ -234,12 +239,13 @@ QList<InvoiceModel> decodeWholeDocument(const QByteArray &reply)
 QByteArray invoiceText(const char *id, const char *extra = "")
 {
     return QByteArray(R"({"_id":")") + id
-        + R"(","idOp":"o","origine":"Orange","destination":"V","service":"S","mois":"03/2024","devise":"XOF","type":"call")"
-        + extra + '}';
+           + R"(","idOp":"o","origine":"Orange","destination":"V","service":"S","mois":"03/2024","devise":"XOF","type":"call")"
+           + extra + '}';
 }
 
 } // namespace
 
+// clang-format off
 void TestInvoiceRecords::invoiceList_data()
 {
     QTest::addColumn<QByteArray>("reply");
@@ -267,6 +273,7 @@ void TestInvoiceRecords::invoiceList_data()
     QTest::newRow("not JSON") << QByteArray("<html>") << "parse: ";
     QTest::newRow("empty reply") << QByteArray() << "parse: ";
 }
+// clang-format on
 
 void TestInvoiceRecords::invoiceList()
 {
@@ -284,8 +291,8 @@ void TestInvoiceRecords::listSharesRepeatedTexts()
 {
     // A long list repeats its partners, months and addresses: each text is held once.
     const QByteArray address = R"(,"address":{"_id":"a1","id":3,"idOp":"o","nompOpInc":"Orange","ville":"Abidjan"})";
-    const QList<InvoiceModel> invoices
-        = InvoiceModel::listFromJson("[" + invoiceText("a", address) + "," + invoiceText("b", address) + "]");
+    const QList<InvoiceModel> invoices =
+        InvoiceModel::listFromJson("[" + invoiceText("a", address) + "," + invoiceText("b", address) + "]");
     QCOMPARE(invoices.size(), 2);
     const InvoiceModel &first = invoices.at(0);
     const InvoiceModel &second = invoices.at(1);

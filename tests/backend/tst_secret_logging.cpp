@@ -83,7 +83,8 @@ void TestSecretLogging::noSecretInAnyLogLine()
         qDebug() << refused.errorText();
     });
 
-    QVERIFY2(signIn.ok() && stored.ok() && user.ok(), qPrintable(signIn.errorText() + stored.errorText() + user.errorText()));
+    QVERIFY2(signIn.ok() && stored.ok() && user.ok(),
+             qPrintable(signIn.errorText() + stored.errorText() + user.errorText()));
     QVERIFY(!refused.ok());
     const QByteArray basic = QByteArray("M1:" + password.toUtf8()).toBase64();
     expectNoSecretLogged({password, token, QString::fromLatin1(basic)});

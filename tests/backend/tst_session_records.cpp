@@ -15,6 +15,7 @@ private Q_SLOTS:
     void userModel();
 };
 
+// clang-format off
 void TestSessionRecords::authData_data()
 {
     QTest::addColumn<QString>("json");
@@ -25,6 +26,7 @@ void TestSessionRecords::authData_data()
     QTest::newRow("numeric id") << R"({"_id":5,"accessToken":"t"})" << false;
     QTest::newRow("not an object") << R"(["u","t"])" << false;
 }
+// clang-format on
 
 void TestSessionRecords::authData()
 {
@@ -42,9 +44,11 @@ void TestSessionRecords::authData()
 
 void TestSessionRecords::authDataKeyOrder()
 {
-    QCOMPARE(QString::fromStdString(AuthData{"u1", "tok"}.toMap().dump()), QStringLiteral(R"({"_id":"u1","accessToken":"tok"})"));
+    QCOMPARE(QString::fromStdString(AuthData{"u1", "tok"}.toMap().dump()),
+             QStringLiteral(R"({"_id":"u1","accessToken":"tok"})"));
 }
 
+// clang-format off
 void TestSessionRecords::userModel_data()
 {
     QTest::addColumn<QString>("registerAt"); // raw JSON of the member, empty: member missing
@@ -64,6 +68,7 @@ void TestSessionRecords::userModel_data()
     QTest::newRow("number") << "1700000000" << "true" << "type" << QDateTime();
     QTest::newRow("isFemale as text") << "" << R"("true")" << "type" << QDateTime();
 }
+// clang-format on
 
 void TestSessionRecords::userModel()
 {
@@ -71,8 +76,10 @@ void TestSessionRecords::userModel()
     QFETCH(QString, isFemale);
     QFETCH(QString, outcome);
     QFETCH(QDateTime, expected);
-    QString json = QStringLiteral(R"({"matricule":"M1","fullName":"Jean Dupont","phoneNumber":"+33 1","isFemale":%1,%2"_id":"u1"})")
-                       .arg(isFemale, registerAt.isEmpty() ? QString() : QStringLiteral(R"("registerAt":%1,)").arg(registerAt));
+    QString json =
+        QStringLiteral(
+            R"({"matricule":"M1","fullName":"Jean Dupont","phoneNumber":"+33 1","isFemale":%1,%2"_id":"u1"})")
+            .arg(isFemale, registerAt.isEmpty() ? QString() : QStringLiteral(R"("registerAt":%1,)").arg(registerAt));
     try {
         const UserModel user = UserModel::fromJson(JsonReader::parse(json));
         QCOMPARE(QStringLiteral("ok"), outcome);

@@ -8,14 +8,14 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimeZone>
-
 #include <ctime>
 
 Q_DECLARE_METATYPE(TextEditingValue)
 
 char *toString(const TextEditingValue &value)
 {
-    return QTest::toString(QStringLiteral("\"%1\" [%2, %3]").arg(value.text).arg(value.selectionBase).arg(value.selectionExtent));
+    return QTest::toString(
+        QStringLiteral("\"%1\" [%2, %3]").arg(value.text).arg(value.selectionBase).arg(value.selectionExtent));
 }
 
 namespace {
@@ -103,11 +103,9 @@ void TestDateEntry::formatsOneEdit_data()
     QTest::newRow("select all and delete clears the first character only")
         << TextEditingValue{"12/03/2024", 0, 10} << collapsed("", 0) << collapsed("-2/03/2024", 0);
     QTest::newRow("a selected character typed over is refused")
-        << TextEditingValue{"12/03/2024", 0, 1} << collapsed("92/03/2024", 1)
-        << TextEditingValue{"12/03/2024", 0, 1};
+        << TextEditingValue{"12/03/2024", 0, 1} << collapsed("92/03/2024", 1) << TextEditingValue{"12/03/2024", 0, 1};
     QTest::newRow("a cursor move is kept as it is")
-        << collapsed("12/03/2024", 10) << TextEditingValue{"12/03/2024", 4, 7}
-        << TextEditingValue{"12/03/2024", 4, 7};
+        << collapsed("12/03/2024", 10) << TextEditingValue{"12/03/2024", 4, 7} << TextEditingValue{"12/03/2024", 4, 7};
     QTest::newRow("a field that lost its mask refuses an edit it cannot place")
         << collapsed("12", 2) << collapsed("123", 3) << collapsed("12", 2);
 }

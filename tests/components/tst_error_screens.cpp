@@ -44,6 +44,7 @@ void TestErrorScreens::cleanup()
     Theme::apply(ThemeMode::Light);
 }
 
+// clang-format off
 void TestErrorScreens::variantFromLoadOutcome_data()
 {
     QTest::addColumn<std::exception_ptr>("error");
@@ -69,6 +70,7 @@ void TestErrorScreens::variantFromLoadOutcome_data()
     network("unreachable", std::make_exception_ptr(SocketFailure("Connection refused")));
     network("undecodable reply", std::make_exception_ptr(JsonTypeError("fullName")));
 }
+// clang-format on
 
 void TestErrorScreens::variantFromLoadOutcome()
 {
@@ -142,7 +144,8 @@ void TestErrorScreens::gapsFollowThePartsPresent()
     auto noDescription = build(std::nullopt, true);
     QVERIFY(QTest::qWaitForWindowExposed(noDescription.get()));
     QVERIFY(!noDescription->findChild<QLabel *>("errorDescription"));
-    QCOMPARE(gapBetween(noDescription->findChild<QLabel *>("errorTitle"), noDescription->findChild<QPushButton *>()), 10);
+    QCOMPARE(gapBetween(noDescription->findChild<QLabel *>("errorTitle"), noDescription->findChild<QPushButton *>()),
+             10);
 }
 
 void TestErrorScreens::themeChangeRecoloursTheTexts()

@@ -1,6 +1,6 @@
 #include "backend/zfile.h"
-#include "components/pickers/document_picker.h"
 #include "components/elided_label.h"
+#include "components/pickers/document_picker.h"
 #include "components/pickers/file_picker_utils.h"
 #include "components/pickers/image_item.h"
 #include "components/pickers/multiple_image_picker.h"
@@ -81,6 +81,7 @@ bool TestFilePickers::_showsEmptyLines(const MultipleImagePicker &picker)
     return false;
 }
 
+// clang-format off
 void TestFilePickers::fileSize_data()
 {
     QTest::addColumn<qint64>("length");
@@ -94,6 +95,7 @@ void TestFilePickers::fileSize_data()
     QTest::newRow("1 536 000") << qint64(1536000) << "1.46 Mo";
     QTest::newRow("5 000 000") << qint64(5000000) << "4.77 Mo";
 }
+// clang-format on
 
 void TestFilePickers::fileSize()
 {
@@ -103,6 +105,7 @@ void TestFilePickers::fileSize()
     QCOMPARE(FilePickerUtils::getFileSize(path), std::optional<QString>(text));
 }
 
+// clang-format off
 void TestFilePickers::fileName_data()
 {
     QTest::addColumn<QString>("path");
@@ -112,6 +115,7 @@ void TestFilePickers::fileName_data()
     QTest::newRow("slashes") << "/home/kone/trafic.xlsm" << "trafic.xlsm";
     QTest::newRow("mixed, last wins") << R"(C:/data\2024/mars.xlsb)" << "mars.xlsb";
 }
+// clang-format on
 
 void TestFilePickers::fileName()
 {
@@ -314,7 +318,8 @@ void TestFilePickers::documentPickerKeyboardAndMissingFile()
     QTest::keyClick(tile, Qt::Key_Return);
     QCOMPARE(picker.file(), std::optional<QString>(doomed));
     QTRY_VERIFY(picker.findChild<ElidedLabel *>(QStringLiteral("documentPickerSize")));
-    QCOMPARE(picker.findChild<ElidedLabel *>(QStringLiteral("documentPickerSize"))->text(), QStringLiteral("Fichier introuvable"));
+    QCOMPARE(picker.findChild<ElidedLabel *>(QStringLiteral("documentPickerSize"))->text(),
+             QStringLiteral("Fichier introuvable"));
 
     // The round button is reachable with Tab and works with Space; the keyboard stays on the tile.
     auto *remove = picker.findChild<QToolButton *>(QStringLiteral("squareFilePickerRemove"));

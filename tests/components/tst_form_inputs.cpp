@@ -28,8 +28,9 @@ private Q_SLOTS:
 void TestFormInputs::typedTextReachesTheCallback()
 {
     QStringList changes;
-    MyOutlineTextField field(QString(), QStringLiteral("Matricule"), [&changes](const QString &text) { changes.append(text); },
-                             MaterialIcons::person);
+    MyOutlineTextField field(
+        QString(), QStringLiteral("Matricule"), [&changes](const QString &text) { changes.append(text); },
+        MaterialIcons::person);
     field.show();
     QLineEdit *input = field.lineEdit();
     QCOMPARE(input->accessibleName(), QStringLiteral("Matricule"));
@@ -52,13 +53,15 @@ void TestFormInputs::formattersRunInOrderAndCanRefuse()
         return result;
     };
     QList<TextEditingValue> oldValuesSeen;
-    const TextInputFormatter atMostFour = [&oldValuesSeen](const TextEditingValue &oldValue, const TextEditingValue &value) {
+    const TextInputFormatter atMostFour = [&oldValuesSeen](const TextEditingValue &oldValue,
+                                                           const TextEditingValue &value) {
         oldValuesSeen.append(oldValue);
         return value.text.size() > 4 ? oldValue : value;
     };
     QStringList changes;
-    MyOutlineTextField field(QString(), QStringLiteral("Code"), [&changes](const QString &text) { changes.append(text); },
-                             MaterialIcons::person, {.inputFormatters = {upper, atMostFour}});
+    MyOutlineTextField field(QString(), QStringLiteral("Code"),
+                             [&changes](const QString &text) { changes.append(text); }, MaterialIcons::person,
+                             {.inputFormatters = {upper, atMostFour}});
     field.show();
     QLineEdit *input = field.lineEdit();
     input->setFocus();
@@ -80,8 +83,9 @@ void TestFormInputs::formattersRunInOrderAndCanRefuse()
 void TestFormInputs::initialTextIsUsedOnce()
 {
     int calls = 0;
-    MyOutlineTextField field(QStringLiteral("12/03/2024"), QStringLiteral("Date"), [&calls](const QString &) { ++calls; },
-                             MaterialIcons::calendarToday);
+    MyOutlineTextField field(
+        QStringLiteral("12/03/2024"), QStringLiteral("Date"), [&calls](const QString &) { ++calls; },
+        MaterialIcons::calendarToday);
     QCOMPARE(field.lineEdit()->text(), QStringLiteral("12/03/2024"));
     QCOMPARE(calls, 0);
     field.setErrorText(QStringLiteral("x")); // redrawing with other data leaves the text alone
@@ -92,8 +96,9 @@ void TestFormInputs::errorTextShowsUnderTheField()
 {
     QWidget page;
     auto *layout = new QVBoxLayout(&page);
-    auto *field = new MyOutlineTextField(QString(), QStringLiteral("Mot de passe"), {}, MaterialIcons::lock,
-                                         {.errorText = QStringLiteral("Votre mot de passe doit contenir au moins 6 caracteres")});
+    auto *field =
+        new MyOutlineTextField(QString(), QStringLiteral("Mot de passe"), {}, MaterialIcons::lock,
+                               {.errorText = QStringLiteral("Votre mot de passe doit contenir au moins 6 caracteres")});
     layout->addWidget(field);
     page.resize(320, 140);
     page.show();

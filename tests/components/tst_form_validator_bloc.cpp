@@ -193,7 +193,8 @@ void TestFormValidatorBloc::builderAppliesAtOnceAndAfterEachNotification()
 {
     FormValidatorBloc bloc({{"name", ValidatorField(QString(), requiredText)}});
     QList<bool> applied;
-    FormValidatorBuilder builder(&bloc, new QWidget, [&applied](const FormValidatorData &data) { applied.append(data.isValid); });
+    FormValidatorBuilder builder(&bloc, new QWidget,
+                                 [&applied](const FormValidatorData &data) { applied.append(data.isValid); });
     QCOMPARE(applied, QList<bool>{true}); // drawn at once from the current data
 
     bloc.validate();

@@ -1,6 +1,6 @@
 #include "components/feedback/message_bar.h"
-#include "navigation/still_shown.h"
 #include "navigation/navigator.h"
+#include "navigation/still_shown.h"
 #include "support/screenshot.h"
 
 #include <QHBoxLayout>
@@ -91,8 +91,9 @@ void TestMessageBar::closesByItselfAfterFourSeconds()
 void TestMessageBar::actionRunsAndCloses()
 {
     int pressed = 0;
-    QPointer<MessageBar> bar = showMessageBar(_inner->currentPage(), QStringLiteral("Votre fichier a bien été enregistré"),
-                                              MessageBarAction{QStringLiteral("Ouvrir le fichier"), [&pressed] { ++pressed; }});
+    QPointer<MessageBar> bar =
+        showMessageBar(_inner->currentPage(), QStringLiteral("Votre fichier a bien été enregistré"),
+                       MessageBarAction{QStringLiteral("Ouvrir le fichier"), [&pressed] { ++pressed; }});
     QPushButton *action = bar->actionButton();
     QVERIFY(action);
     QCOMPARE(action->text(), QStringLiteral("Ouvrir le fichier"));

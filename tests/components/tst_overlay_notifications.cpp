@@ -1,9 +1,9 @@
 #include "backend/errors.h"
 #include "backend/http_error.h"
-#include "components/feedback/problem_cards.h"
 #include "components/feedback/overlay_notifications.h"
-#include "platform/material_icons.h"
+#include "components/feedback/problem_cards.h"
 #include "navigation/navigator.h"
+#include "platform/material_icons.h"
 #include "support/screenshot.h"
 
 #include <QElapsedTimer>
@@ -138,7 +138,8 @@ void TestOverlayNotifications::cardStaysOverNewPages()
     _inner->pushNamed("next");
     QWidget *card = _window->findChild<QWidget *>("overlayNotification");
     QTRY_VERIFY(_inner->childAt(card->geometry().center()) != _inner->currentPage());
-    QVERIFY(card->isAncestorOf(_inner->childAt(card->geometry().center())) || _inner->childAt(card->geometry().center()) == card);
+    QVERIFY(card->isAncestorOf(_inner->childAt(card->geometry().center()))
+            || _inner->childAt(card->geometry().center()) == card);
 }
 
 void TestOverlayNotifications::sharedCards_data()

@@ -163,8 +163,7 @@ void TestTables::wholeRowTapsOnceFromAnyCell()
     MyTable table;
     table.setHeaderRow(headerRow());
     table.setRows({textRow({"1", "A", "1.0"}, [&] { taps.append(0); }),
-                   textRow({"2", "B", "2.0"}, [&] { taps.append(1); }),
-                   textRow({"3", "C", "3.0"})});
+                   textRow({"2", "B", "2.0"}, [&] { taps.append(1); }), textRow({"3", "C", "3.0"})});
     table.resize(600, 300);
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -193,8 +192,8 @@ void TestTables::keyboardTapsTheCurrentRow()
     MyTable table;
     table.setObjectName("factures");
     table.setHeaderRow(headerRow());
-    table.setRows({textRow({"1", "A", "1.0"}, [&] { taps.append(0); }),
-                   textRow({"2", "B", "2.0"}, [&] { taps.append(1); })});
+    table.setRows(
+        {textRow({"1", "A", "1.0"}, [&] { taps.append(0); }), textRow({"2", "B", "2.0"}, [&] { taps.append(1); })});
     table.resize(600, 300);
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -234,7 +233,8 @@ void TestTables::manyRowsScrollToTheEnd()
     QList<MyTableRow> rows;
     rows.reserve(count);
     for (int i = 0; i < count; ++i)
-        rows.append(textRow({QString::number(i), QStringLiteral("Opérateur %1").arg(i), QStringLiteral("%1.0").arg(i)}));
+        rows.append(
+            textRow({QString::number(i), QStringLiteral("Opérateur %1").arg(i), QStringLiteral("%1.0").arg(i)}));
     MyTable table;
     table.setHeaderRow(headerRow());
     table.setRows(std::move(rows));
@@ -291,7 +291,8 @@ void TestTables::badgeSizeAndTint()
     StatusTextWidget badge("sms", QColor(0xFF2196F3));
     badge.setFont(QFont("DejaVu Sans"));
     const QFontMetricsF metrics(StatusTextWidget::badgeFont(badge.font()));
-    QCOMPARE(badge.sizeHint(), QSize(int(std::ceil(metrics.horizontalAdvance("sms"))) + 20, int(std::ceil(metrics.height())) + 6));
+    QCOMPARE(badge.sizeHint(),
+             QSize(int(std::ceil(metrics.horizontalAdvance("sms"))) + 20, int(std::ceil(metrics.height())) + 6));
     QCOMPARE(StatusTextWidget::badgeFont(badge.font()).pixelSize(), 12);
     QCOMPARE(StatusTextWidget::badgeFont(badge.font()).weight(), QFont::DemiBold);
     QCOMPARE(badge.accessibleName(), QStringLiteral("sms"));

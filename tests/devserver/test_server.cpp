@@ -1,10 +1,8 @@
 #include "test_server.h"
 
 #include <QTest>
-
-#include <nlohmann/json.hpp>
-
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 TestServer::TestServer(devserver::ServerConfig config)
 {

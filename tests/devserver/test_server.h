@@ -4,18 +4,17 @@
 
 #include <QString>
 #include <QTemporaryDir>
-
-#include <httplib.h>
-#include <nlohmann/json.hpp>
-
 #include <atomic>
+#include <httplib.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
 // The devserver running in a thread of the test process, on a free loopback port, over a database in a
 // temporary folder, with a clock the test moves by hand.
-class TestServer {
+class TestServer
+{
 public:
     static constexpr std::int64_t startTime = 1709971200; // 2024-03-09T08:00:00Z
 

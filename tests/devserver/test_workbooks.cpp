@@ -1,13 +1,11 @@
 #include "test_workbooks.h"
 
 #include <QTemporaryDir>
-
-#include <zip.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <zip.h>
 
 std::string workbookBytes(const std::vector<std::string> &header, const Rows &rows)
 {
@@ -65,8 +63,8 @@ std::string packageWithSheet(const std::string &sheetXml,
         {"xl/worksheets/sheet1.xml", sheetXml},
     };
     for (const auto &extra : extraEntries) {
-        const auto same = std::find_if(entries.begin(), entries.end(),
-                                       [&](const auto &entry) { return entry.first == extra.first; });
+        const auto same =
+            std::find_if(entries.begin(), entries.end(), [&](const auto &entry) { return entry.first == extra.first; });
         if (same != entries.end())
             same->second = extra.second;
         else

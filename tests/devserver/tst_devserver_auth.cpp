@@ -4,7 +4,6 @@
 #include "test_workbooks.h"
 
 #include <QTest>
-
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
@@ -34,7 +33,8 @@ std::string passwordBody(const std::string &oldPassword, const std::string &newP
 
 } // namespace
 
-class TestDevserverAuth : public QObject {
+class TestDevserverAuth : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -129,10 +129,9 @@ private Q_SLOTS:
         if (!authorization.isNull())
             headers.emplace("Authorization", authorization.toStdString());
         auto client = _server->client();
-        const auto reply = method == "GET"
-                               ? client.Get(path.toStdString(), headers)
-                               : client.Post(path.toStdString(), headers,
-                                             httplib::MultipartFormDataItems{filePart("files", "x")});
+        const auto reply = method == "GET" ? client.Get(path.toStdString(), headers)
+                                           : client.Post(path.toStdString(), headers,
+                                                         httplib::MultipartFormDataItems{filePart("files", "x")});
         QVERIFY(reply);
         QCOMPARE(reply->status, 401);
         QCOMPARE(errorCode(reply), "unauthorized");
@@ -189,8 +188,8 @@ private Q_SLOTS:
         QFETCH(QString, code);
 
         const auto token = _server->signIn(matricule, password);
-        const auto reply = _server->client().Get("/api/v1/users/" + (existing ? _otherId : std::string(24, '0')),
-                                                 bearer(token));
+        const auto reply =
+            _server->client().Get("/api/v1/users/" + (existing ? _otherId : std::string(24, '0')), bearer(token));
         QVERIFY(reply);
         QCOMPARE(reply->status, status);
         QCOMPARE(errorCode(reply), code);
@@ -202,12 +201,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("code");
 
-        QTest::newRow("wrong current password") << QString::fromStdString(passwordBody("pas-le-bon", "nouveau-secret"))
-                                                << 401 << "wrong_password";
-        QTest::newRow("new password too short") << QString::fromStdString(passwordBody(password, " abcd ")) << 400
-                                                << "weak_password";
-        QTest::newRow("new password blank") << QString::fromStdString(passwordBody(password, "      ")) << 400
-                                            << "weak_password";
+        QTest::newRow("wrong current password")
+            << QString::fromStdString(passwordBody("pas-le-bon", "nouveau-secret")) << 401 << "wrong_password";
+        QTest::newRow("new password too short")
+            << QString::fromStdString(passwordBody(password, " abcd ")) << 400 << "weak_password";
+        QTest::newRow("new password blank")
+            << QString::fromStdString(passwordBody(password, "      ")) << 400 << "weak_password";
         QTest::newRow("not JSON") << "oldPassword=x" << 400 << "bad_request";
         QTest::newRow("member missing") << "{\"oldPassword\":\"x\"}" << 400 << "bad_request";
         QTest::newRow("member not text") << "{\"oldPassword\":1,\"newPassword\":\"abcdef\"}" << 400 << "bad_request";

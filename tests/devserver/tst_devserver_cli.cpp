@@ -9,10 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -21,7 +19,8 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 // A devserver process on a free port, stopped with SIGTERM when the test is done with it.
-class ServerProcess {
+class ServerProcess
+{
 public:
     explicit ServerProcess(const QStringList &arguments)
     {
@@ -85,7 +84,8 @@ private:
     int _port = 0;
 };
 
-struct Finished {
+struct Finished
+{
     int exitCode = -1;
     QString output;
     QString errors;
@@ -113,7 +113,8 @@ std::string fileBytes(const QString &path)
 
 } // namespace
 
-class TestDevserverCli : public QObject {
+class TestDevserverCli : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -147,7 +148,8 @@ private Q_SLOTS:
         }
         {
             // A second start with --demo leaves a database that has users as it is.
-            ServerProcess server({"--db", database, "--demo", "--demo-matricule", "autre", "--demo-password", "autre-secret"});
+            ServerProcess server(
+                {"--db", database, "--demo", "--demo-matricule", "autre", "--demo-password", "autre-secret"});
             QVERIFY(server.port() > 0);
             QVERIFY(server.signIn("autre", "autre-secret").empty());
             const auto token = server.signIn("demo", "demo1234");
@@ -172,8 +174,8 @@ private Q_SLOTS:
     void addUser()
     {
         const auto database = _folder.filePath("users.sqlite");
-        const QStringList arguments{"--db", database, "--add-user", "K42", "--full-name", "Kadi Ouattara", "--phone",
-                                    "+225 05 00 00 42", "--female"};
+        const QStringList arguments{"--db",          database,  "--add-user",       "K42",     "--full-name",
+                                    "Kadi Ouattara", "--phone", "+225 05 00 00 42", "--female"};
         const auto added = run(DEVSERVER_EXECUTABLE, arguments, "secret kadi\n");
         QCOMPARE(added.exitCode, 0);
         QVERIFY(added.output.startsWith("user K42 added"));
@@ -215,8 +217,9 @@ private Q_SLOTS:
     void sampleWorkbooksAreAccepted()
     {
         // The build wrote them where the demo points users; the tool writes the same set anywhere.
-        const QStringList names{"trafic_voix.xlsx", "trafic_sms.xlsx", "adresses_partenaires.xlsx", "export_msc.xlsx",
-                                "export_ccn.xlsx", "export_ggsn.xlsx", "export_air.xlsx"};
+        const QStringList names{"trafic_voix.xlsx", "trafic_sms.xlsx", "adresses_partenaires.xlsx",
+                                "export_msc.xlsx",  "export_ccn.xlsx", "export_ggsn.xlsx",
+                                "export_air.xlsx"};
         for (const auto &name : names)
             QVERIFY2(QFileInfo::exists(QDir(SAMPLES_DIR).filePath(name)), qPrintable(name));
         const auto folder = _folder.filePath("samples");

@@ -4,7 +4,6 @@
 #include "test_workbooks.h"
 
 #include <QTest>
-
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
@@ -15,9 +14,11 @@ namespace {
 const std::string matricule = "F0001";
 const std::string password = "facturation";
 
-const std::vector<std::string> callHeader{"origine", "destination", "service", "mois", "nombre", "volume", "tarif", "devise"};
+const std::vector<std::string> callHeader{"origine", "destination", "service", "mois",
+                                          "nombre",  "volume",      "tarif",   "devise"};
 const std::vector<std::string> smsHeader{"origine", "destination", "service", "mois", "nombre", "tarif", "devise"};
-const std::vector<std::string> addressHeader{"idOp", "nompOpInc", "adresse", "bp", "ville", "nomRue", "pays", "telephone"};
+const std::vector<std::string> addressHeader{"idOp",  "nompOpInc", "adresse", "bp",
+                                             "ville", "nomRue",    "pays",    "telephone"};
 
 std::vector<CellValue> callRow(const std::string &origine, const std::string &mois, double nombre, double volume,
                                double tarif, const std::string &destination = "Vantelco Mobile")
@@ -30,15 +31,17 @@ std::vector<CellValue> smsRow(const std::string &origine, const std::string &moi
     return {origine, std::string("Vantelco Mobile"), std::string("SMS P2P"), mois, nombre, tarif, std::string("XOF")};
 }
 
-std::vector<CellValue> addressRow(const std::string &idOp, const std::string &name, const std::string &ville = "Abidjan")
+std::vector<CellValue> addressRow(const std::string &idOp, const std::string &name,
+                                  const std::string &ville = "Abidjan")
 {
-    return {idOp, name, std::string("Immeuble du Port"), 145.0, ville, CellValue(), std::string("Côte d'Ivoire"),
-            std::string("+225 27 00 00 00")};
+    return {idOp,  name,        std::string("Immeuble du Port"), 145.0,
+            ville, CellValue(), std::string("Côte d'Ivoire"),    std::string("+225 27 00 00 00")};
 }
 
 } // namespace
 
-class TestDevserverInvoices : public QObject {
+class TestDevserverInvoices : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -62,14 +65,16 @@ private Q_SLOTS:
         QCOMPARE(upload("/api/v1/upload/address", workbookBytes(addressHeader, {addressRow("LGT", "Lagune Télécom")}))
                      ->status,
                  200);
-        const auto calls = upload("/api/v1/factures/call",
-                                  workbookBytes(callHeader, {callRow("Lagune Télécom", "2024-03", 100, 250.5, 32),
-                                                             callRow("Lagune Télécom", "2024-03", 20, 49.5, 32, "Vantelco Fixe"),
-                                                             callRow("KRN", "2024-03", 7, 12, 0.055)}));
+        const auto calls =
+            upload("/api/v1/factures/call",
+                   workbookBytes(callHeader, {callRow("Lagune Télécom", "2024-03", 100, 250.5, 32),
+                                              callRow("Lagune Télécom", "2024-03", 20, 49.5, 32, "Vantelco Fixe"),
+                                              callRow("KRN", "2024-03", 7, 12, 0.055)}));
         QCOMPARE(calls->status, 200);
         QCOMPARE(q(calls->body), "{\"type\":\"call\",\"rows\":3,\"invoices\":2,\"months\":[\"2024-03\"]}");
-        QCOMPARE(upload("/api/v1/factures/sms", workbookBytes(smsHeader, {smsRow("LGT", "2024-03", 1000, 12.5)}))->status,
-                 200);
+        QCOMPARE(
+            upload("/api/v1/factures/sms", workbookBytes(smsHeader, {smsRow("LGT", "2024-03", 1000, 12.5)}))->status,
+            200);
 
         const auto invoices = list("type=null&date=null");
         QCOMPARE(invoices.size(), std::size_t{3});
@@ -113,6 +118,7 @@ private Q_SLOTS:
         QCOMPARE(q(noAddress.at("idOp").get<std::string>()), "KRN");
     }
 
+    // clang-format off
     void amounts_data()
     {
         QTest::addColumn<bool>("calls");
@@ -132,6 +138,7 @@ private Q_SLOTS:
         QTest::newRow("sms: nombre × tarif") << false << Rows{{1000, 12.5}} << "1000" << "null" << "12500.0";
         QTest::newRow("sms: rows summed") << false << Rows{{3, 0.02}, {7, 0.02}} << "10" << "null" << "0.2";
     }
+    // clang-format on
 
     void amounts()
     {
@@ -143,7 +150,8 @@ private Q_SLOTS:
 
         Rows sheet;
         for (const auto &row : rows)
-            sheet.push_back(calls ? callRow("Savane", "2024-01", row[0], row[1], row[2]) : smsRow("Savane", "2024-01", row[0], row[1]));
+            sheet.push_back(calls ? callRow("Savane", "2024-01", row[0], row[1], row[2])
+                                  : smsRow("Savane", "2024-01", row[0], row[1]));
         const auto reply = upload(calls ? "/api/v1/factures/call" : "/api/v1/factures/sms",
                                   workbookBytes(calls ? callHeader : smsHeader, sheet));
         QCOMPARE(reply->status, 200);
@@ -196,12 +204,15 @@ private Q_SLOTS:
         QCOMPARE(jsonText(second[0].at("montant")), "300.0");
 
         // Another month, or the same month in SMS, is another invoice.
-        QCOMPARE(upload("/api/v1/factures/call", workbookBytes(callHeader, {callRow("Baobab", "2024-04", 1, 1, 2)}))->status,
+        QCOMPARE(
+            upload("/api/v1/factures/call", workbookBytes(callHeader, {callRow("Baobab", "2024-04", 1, 1, 2)}))->status,
+            200);
+        QCOMPARE(upload("/api/v1/factures/sms", workbookBytes(smsHeader, {smsRow("Baobab", "2024-03", 1, 2)}))->status,
                  200);
-        QCOMPARE(upload("/api/v1/factures/sms", workbookBytes(smsHeader, {smsRow("Baobab", "2024-03", 1, 2)}))->status, 200);
         QCOMPARE(list("").size(), std::size_t{3});
     }
 
+    // clang-format off
     void filters_data()
     {
         QTest::addColumn<QString>("query");
@@ -220,6 +231,7 @@ private Q_SLOTS:
         QTest::newRow("after everything") << "date=01%2F04%2F2024" << "";
         QTest::newRow("both criteria") << "type=sms&date=01%2F02%2F2024" << "sms:2024-02";
     }
+    // clang-format on
 
     void filters()
     {
@@ -227,11 +239,12 @@ private Q_SLOTS:
         QFETCH(QString, expected);
 
         QCOMPARE(upload("/api/v1/factures/call", workbookBytes(callHeader, {callRow("Lagune", "2024-01", 1, 1, 1),
-                                                                             callRow("Lagune", "2024-02", 1, 1, 1),
-                                                                             callRow("Lagune", "2024-03", 1, 1, 1)}))
+                                                                            callRow("Lagune", "2024-02", 1, 1, 1),
+                                                                            callRow("Lagune", "2024-03", 1, 1, 1)}))
                      ->status,
                  200);
-        QCOMPARE(upload("/api/v1/factures/sms", workbookBytes(smsHeader, {smsRow("Lagune", "2024-02", 1, 1)}))->status, 200);
+        QCOMPARE(upload("/api/v1/factures/sms", workbookBytes(smsHeader, {smsRow("Lagune", "2024-02", 1, 1)}))->status,
+                 200);
 
         QStringList found;
         for (const auto &invoice : list(query.toStdString()))
@@ -239,6 +252,7 @@ private Q_SLOTS:
         QCOMPARE(found.join(' '), expected);
     }
 
+    // clang-format off
     void badDates_data()
     {
         QTest::addColumn<QString>("date");
@@ -248,11 +262,13 @@ private Q_SLOTS:
         QTest::newRow("single digits") << "1%2F2%2F2024";
         QTest::newRow("words") << "hier";
     }
+    // clang-format on
 
     void badDates()
     {
         QFETCH(QString, date);
-        const auto reply = _server->client().Get("/api/v1/factures?type=null&date=" + date.toStdString(), bearer(_token));
+        const auto reply =
+            _server->client().Get("/api/v1/factures?type=null&date=" + date.toStdString(), bearer(_token));
         QVERIFY(reply);
         QCOMPARE(reply->status, 400);
         QCOMPARE(errorCode(reply), "bad_date");
@@ -261,12 +277,12 @@ private Q_SLOTS:
     void oneInvoice()
     {
         QCOMPARE(upload("/api/v1/factures/call", workbookBytes(callHeader, {callRow("Lagune", "2024-01", 1, 1, 1),
-                                                                             callRow("Sahel", "2024-01", 2, 2, 2)}))
+                                                                            callRow("Sahel", "2024-01", 2, 2, 2)}))
                      ->status,
                  200);
         for (const auto &invoice : list("")) {
-            const auto reply = _server->client().Get("/api/v1/facture/" + invoice.at("_id").get<std::string>(),
-                                                     bearer(_token));
+            const auto reply =
+                _server->client().Get("/api/v1/facture/" + invoice.at("_id").get<std::string>(), bearer(_token));
             QVERIFY(reply);
             QCOMPARE(reply->status, 200);
             QCOMPARE(q(reply->get_header_value("Content-Type")), "application/json; charset=utf-8");
@@ -281,18 +297,20 @@ private Q_SLOTS:
 
     void addressesReachExistingInvoices()
     {
-        QCOMPARE(upload("/api/v1/factures/call", workbookBytes(callHeader, {callRow("Lagune Télécom", "2024-01", 1, 1, 1),
-                                                                             callRow("KRN", "2024-01", 1, 1, 1)}))
-                     ->status,
-                 200);
+        QCOMPARE(
+            upload("/api/v1/factures/call", workbookBytes(callHeader, {callRow("Lagune Télécom", "2024-01", 1, 1, 1),
+                                                                       callRow("KRN", "2024-01", 1, 1, 1)}))
+                ->status,
+            200);
         QCOMPARE(jsonText(check()), "{}");
         for (const auto &invoice : list(""))
             QCOMPARE(jsonText(invoice.at("address")), "null");
 
         // "KRN" is both Kora's idOp and, by mistake, another partner's name: the idOp wins.
-        const auto reply = upload("/api/v1/upload/address",
-                                  workbookBytes(addressHeader, {addressRow("LGT", "Lagune Télécom"),
-                                                                addressRow("ZZZ", "KRN"), addressRow("KRN", "Kora Networks")}));
+        const auto reply =
+            upload("/api/v1/upload/address",
+                   workbookBytes(addressHeader, {addressRow("LGT", "Lagune Télécom"), addressRow("ZZZ", "KRN"),
+                                                 addressRow("KRN", "Kora Networks")}));
         QCOMPARE(reply->status, 200);
         QCOMPARE(q(reply->body), "{\"addresses\":3}");
         const auto checked = check();
@@ -304,7 +322,8 @@ private Q_SLOTS:
         QCOMPARE(q(find(invoices, "call", "KRN").at("address").at("nompOpInc").get<std::string>()), "Kora Networks");
 
         // A new version of an address replaces it (same identifiers) and shows on the invoices at once.
-        QCOMPARE(upload("/api/v1/upload/address", workbookBytes(addressHeader, {addressRow("lgt", "Lagune Télécom", "Bouaké")}))
+        QCOMPARE(upload("/api/v1/upload/address",
+                        workbookBytes(addressHeader, {addressRow("lgt", "Lagune Télécom", "Bouaké")}))
                      ->status,
                  200);
         const auto updated = find(list(""), "call", "Lagune Télécom").at("address");
@@ -314,6 +333,7 @@ private Q_SLOTS:
         QCOMPARE(jsonText(check()), jsonText(checked));
     }
 
+    // clang-format off
     void badWorkbooksStoreNothing_data()
     {
         QTest::addColumn<QString>("path");
@@ -361,6 +381,7 @@ private Q_SLOTS:
             << addresses << bytes(workbookBytes(addressHeader, {addressRow("LGT", "Lagune"), addressRow("", "Savane")}))
             << 3 << "idOp";
     }
+    // clang-format on
 
     void badWorkbooksStoreNothing()
     {
@@ -369,8 +390,9 @@ private Q_SLOTS:
         QFETCH(int, row);
         QFETCH(QString, column);
 
-        QCOMPARE(upload("/api/v1/factures/call", workbookBytes(callHeader, {callRow("Sahel", "2024-02", 1, 10, 3)}))->status,
-                 200);
+        QCOMPARE(
+            upload("/api/v1/factures/call", workbookBytes(callHeader, {callRow("Sahel", "2024-02", 1, 10, 3)}))->status,
+            200);
         const auto before = list("");
 
         const auto reply = upload(path.toStdString(), bytes.toStdString(), "trafic du mois.xlsx");
@@ -387,6 +409,7 @@ private Q_SLOTS:
         QCOMPARE(jsonText(check()), "{}");
     }
 
+    // clang-format off
     void uploadsTakeOneFilePart_data()
     {
         QTest::addColumn<QStringList>("partNames");
@@ -394,6 +417,7 @@ private Q_SLOTS:
         QTest::newRow("part named files") << QStringList{"files"};
         QTest::newRow("two parts") << QStringList{"file", "file"};
     }
+    // clang-format on
 
     void uploadsTakeOneFilePart()
     {
@@ -411,6 +435,7 @@ private Q_SLOTS:
         QCOMPARE(list("").size(), std::size_t{0});
     }
 
+    // clang-format off
     void unknownRoutes_data()
     {
         QTest::addColumn<QString>("method");
@@ -422,6 +447,7 @@ private Q_SLOTS:
         QTest::newRow("outside the API") << "GET" << "/";
         QTest::newRow("invoice without id") << "GET" << "/api/v1/facture/";
     }
+    // clang-format on
 
     void unknownRoutes()
     {
@@ -459,15 +485,18 @@ private Q_SLOTS:
     }
 
 private:
-    httplib::Result upload(const std::string &path, const std::string &bytes, const std::string &fileName = "classeur.xlsx")
+    httplib::Result upload(const std::string &path, const std::string &bytes,
+                           const std::string &fileName = "classeur.xlsx")
     {
-        return _server->client().Post(path, bearer(_token), httplib::MultipartFormDataItems{filePart("file", bytes, fileName)});
+        return _server->client().Post(path, bearer(_token),
+                                      httplib::MultipartFormDataItems{filePart("file", bytes, fileName)});
     }
 
     Json list(const std::string &query)
     {
         const auto reply = _server->client().Get("/api/v1/factures?" + query, bearer(_token));
-        if (!reply || reply->status != 200 || reply->get_header_value("Content-Type") != "application/json; charset=utf-8") {
+        if (!reply || reply->status != 200
+            || reply->get_header_value("Content-Type") != "application/json; charset=utf-8") {
             QTest::qFail("invoice list refused", __FILE__, __LINE__);
             return Json::array();
         }

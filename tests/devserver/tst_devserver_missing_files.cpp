@@ -44,7 +44,8 @@ const QString header = "Noeud|Jour|Séquence manquante|Fichier attendu|Fichier p
 
 } // namespace
 
-class TestDevserverMissingFiles : public QObject {
+class TestDevserverMissingFiles : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -67,32 +68,39 @@ private Q_SLOTS:
         QCOMPARE(reply->status, 200);
         QCOMPARE(q(reply->get_header_value("Content-Type")), q(xlsxType));
         QCOMPARE(q(reply->get_header_value("Content-Disposition")), "attachment; filename=\"missing_file.xlsx\"");
-        QCOMPARE(reportRows(reply->body),
-                 QStringList({header,
-                              "MSC01|01/03/2024|3|MSC01_20240301_000003.dat|MSC01_20240301_000002.dat|MSC01_20240301_000005.dat",
-                              "MSC01|01/03/2024|4|MSC01_20240301_000004.dat|MSC01_20240301_000002.dat|MSC01_20240301_000005.dat",
-                              "MSC01|02/03/2024|11|MSC01_20240302_000011.dat|MSC01_20240302_000010.dat|MSC01_20240302_000012.dat"}));
+        QCOMPARE(
+            reportRows(reply->body),
+            QStringList(
+                {header,
+                 "MSC01|01/03/2024|3|MSC01_20240301_000003.dat|MSC01_20240301_000002.dat|MSC01_20240301_000005.dat",
+                 "MSC01|01/03/2024|4|MSC01_20240301_000004.dat|MSC01_20240301_000002.dat|MSC01_20240301_000005.dat",
+                 "MSC01|02/03/2024|11|MSC01_20240302_000011.dat|MSC01_20240302_000010.dat|MSC01_20240302_000012.dat"}));
     }
 
     void mergesSeveralExports()
     {
         // The halves of one day's list in two workbooks, one name in both, the second without a header.
-        const auto reply = check("ccn", {exportWorkbook({"CCN07_20240229_000001.dat", "CCN07_20240229_000003.dat"}),
-                                         exportWorkbook({"CCN07_20240229_000003.dat", "CCN07_20240229_000006.dat"}, {})});
+        const auto reply =
+            check("ccn", {exportWorkbook({"CCN07_20240229_000001.dat", "CCN07_20240229_000003.dat"}),
+                          exportWorkbook({"CCN07_20240229_000003.dat", "CCN07_20240229_000006.dat"}, {})});
         QCOMPARE(reply->status, 200);
-        QCOMPARE(reportRows(reply->body),
-                 QStringList({header,
-                              "CCN07|29/02/2024|2|CCN07_20240229_000002.dat|CCN07_20240229_000001.dat|CCN07_20240229_000003.dat",
-                              "CCN07|29/02/2024|4|CCN07_20240229_000004.dat|CCN07_20240229_000003.dat|CCN07_20240229_000006.dat",
-                              "CCN07|29/02/2024|5|CCN07_20240229_000005.dat|CCN07_20240229_000003.dat|CCN07_20240229_000006.dat"}));
+        QCOMPARE(
+            reportRows(reply->body),
+            QStringList(
+                {header,
+                 "CCN07|29/02/2024|2|CCN07_20240229_000002.dat|CCN07_20240229_000001.dat|CCN07_20240229_000003.dat",
+                 "CCN07|29/02/2024|4|CCN07_20240229_000004.dat|CCN07_20240229_000003.dat|CCN07_20240229_000006.dat",
+                 "CCN07|29/02/2024|5|CCN07_20240229_000005.dat|CCN07_20240229_000003.dat|CCN07_20240229_000006.dat"}));
     }
 
+    // clang-format off
     void nothingMissing_data()
     {
         QTest::addColumn<int>("workbooks");
         QTest::newRow("no workbook") << 0;
         QTest::newRow("complete export") << 1;
     }
+    // clang-format on
 
     void nothingMissing()
     {
@@ -106,12 +114,14 @@ private Q_SLOTS:
         QCOMPARE(reportRows(reply->body), QStringList{header});
     }
 
+    // clang-format off
     void acceptsTheAppsMultipart_data()
     {
         QTest::addColumn<int>("workbooks");
         QTest::newRow("empty list of files") << 0;
         QTest::newRow("two files") << 2;
     }
+    // clang-format on
 
     void acceptsTheAppsMultipart()
     {
@@ -141,6 +151,7 @@ private Q_SLOTS:
         QCOMPARE(reportRows(bytes).size(), workbooks == 0 ? 1 : 2);
     }
 
+    // clang-format off
     void eachNodeKind_data()
     {
         QTest::addColumn<QString>("word");
@@ -150,13 +161,15 @@ private Q_SLOTS:
         QTest::newRow("ggsn") << "ggsn" << static_cast<int>(devserver::NodeKind::Ggsn);
         QTest::newRow("air") << "air" << static_cast<int>(devserver::NodeKind::Air);
     }
+    // clang-format on
 
     void eachNodeKind()
     {
         QFETCH(QString, word);
         QFETCH(int, kind);
         // The demo export of each node kind, as the sample workbooks carry it.
-        const auto reply = check(word.toStdString(), {exportWorkbook(devserver::demoNodeExport(static_cast<devserver::NodeKind>(kind)))});
+        const auto reply = check(word.toStdString(),
+                                 {exportWorkbook(devserver::demoNodeExport(static_cast<devserver::NodeKind>(kind)))});
         QCOMPARE(reply->status, 200);
         const auto rows = reportRows(reply->body);
         QCOMPARE(rows.size(), 1 + 6); // the header, then 1 + 3 + 0 + 2 missing files
@@ -164,6 +177,7 @@ private Q_SLOTS:
             QVERIFY2(row.startsWith(word.toUpper()), qPrintable(row));
     }
 
+    // clang-format off
     void refusedExports_data()
     {
         QTest::addColumn<QString>("word");
@@ -182,6 +196,7 @@ private Q_SLOTS:
             << "air" << bytes(workbookBytes({"Fichier"}, {{std::string("AIR01_20240301_000001.dat")}, {42.0}})) << 3 << "A";
         QTest::newRow("not a workbook") << "msc" << QByteArray("MSC01_20240301_000001.dat\n") << 0 << "";
     }
+    // clang-format on
 
     void refusedExports()
     {
@@ -215,6 +230,7 @@ private Q_SLOTS:
         QCOMPARE(errorData(reply).at("count").get<int>(), 2 * 999998);
     }
 
+    // clang-format off
     void unknownNodeWords_data()
     {
         QTest::addColumn<QString>("path");
@@ -223,12 +239,13 @@ private Q_SLOTS:
         QTest::newRow("empty word") << "/api/v1/";
         QTest::newRow("deeper path") << "/api/v1/msc/extra";
     }
+    // clang-format on
 
     void unknownNodeWords()
     {
         QFETCH(QString, path);
-        const auto reply = _server->client().Post(path.toStdString(), bearer(_token),
-                                                  httplib::MultipartFormDataItems{filePart("files", exportWorkbook({}))});
+        const auto reply = _server->client().Post(
+            path.toStdString(), bearer(_token), httplib::MultipartFormDataItems{filePart("files", exportWorkbook({}))});
         QVERIFY(reply);
         QCOMPARE(reply->status, 404);
         QCOMPARE(errorCode(reply), "not_found");

@@ -17,7 +17,8 @@ namespace {
 
 constexpr std::size_t partLimit = 10 * 1024 * 1024;
 
-const char *sheetOpen = "<?xml version='1.0'?><worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><sheetData>";
+const char *sheetOpen =
+    "<?xml version='1.0'?><worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'><sheetData>";
 const char *sheetClose = "</sheetData></worksheet>";
 
 std::string sheetXml(const std::string &rows)
@@ -51,15 +52,16 @@ QString describe(const Cell &cell)
 
 } // namespace
 
-class TestDevserverXlsx : public QObject {
+class TestDevserverXlsx : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
     void readsWhatLibxlsxwriterWrites()
     {
-        const auto bytes = workbookBytes({"origine", "nombre"}, {{std::string("Lagune Télécom"), 12.0},
-                                                                 {CellValue(), 0.25},
-                                                                 {std::string(" espacé "), CellValue()}});
+        const auto bytes = workbookBytes(
+            {"origine", "nombre"},
+            {{std::string("Lagune Télécom"), 12.0}, {CellValue(), 0.25}, {std::string(" espacé "), CellValue()}});
         const auto sheet = readFirstSheet(bytes, partLimit);
         QCOMPARE(sheet.rows.size(), 4u);
         QCOMPARE(sheet.rows[0].number, 1);
@@ -74,6 +76,7 @@ private Q_SLOTS:
         QVERIFY(!sheet.date1904);
     }
 
+    // clang-format off
     void readsCellForms_data()
     {
         QTest::addColumn<QString>("rows");
@@ -111,6 +114,7 @@ private Q_SLOTS:
             << "<x:row xmlns:x='http://schemas.openxmlformats.org/spreadsheetml/2006/main' r='1'><x:c r='A1' t='inlineStr'><x:is><x:t>préfixé</x:t></x:is></x:c></x:row>"
             << "" << "A1" << "text:préfixé";
     }
+    // clang-format on
 
     void readsCellForms()
     {
@@ -139,24 +143,32 @@ private Q_SLOTS:
     {
         // The workbook lists sheet2.xml first; its relationship target is absolute.
         const std::string workbook =
-            "<?xml version='1.0'?><workbook xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main' xmlns:rel='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
-            "<workbookPr date1904='1'/><sheets><sheet name='Premier' sheetId='2' rel:id='rId9'/><sheet name='Second' sheetId='1' rel:id='rId1'/></sheets></workbook>";
+            "<?xml version='1.0'?><workbook xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main' "
+            "xmlns:rel='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+            "<workbookPr date1904='1'/><sheets><sheet name='Premier' sheetId='2' rel:id='rId9'/><sheet name='Second' "
+            "sheetId='1' rel:id='rId1'/></sheets></workbook>";
         const std::pair<std::string, std::string> rels{
             "xl/_rels/workbook.xml.rels",
             "<?xml version='1.0'?><Relationships xmlns='http://schemas.openxmlformats.org/package/2006/relationships'>"
-            "<Relationship Id='rId1' Type='http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet' Target='worksheets/sheet1.xml'/>"
-            "<Relationship Id='rId9' Type='http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet' Target='/xl/worksheets/sheet2.xml'/>"
+            "<Relationship Id='rId1' "
+            "Type='http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet' "
+            "Target='worksheets/sheet1.xml'/>"
+            "<Relationship Id='rId9' "
+            "Type='http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet' "
+            "Target='/xl/worksheets/sheet2.xml'/>"
             "</Relationships>"};
         const std::pair<std::string, std::string> second{
-            "xl/worksheets/sheet2.xml", sheetXml("<row r='1'><c r='A1' t='inlineStr'><is><t>premier</t></is></c></row>")};
-        const auto bytes = packageWithSheet(sheetXml("<row r='1'><c r='A1'><v>2</v></c></row>"), {rels, second},
-                                            workbook);
+            "xl/worksheets/sheet2.xml",
+            sheetXml("<row r='1'><c r='A1' t='inlineStr'><is><t>premier</t></is></c></row>")};
+        const auto bytes =
+            packageWithSheet(sheetXml("<row r='1'><c r='A1'><v>2</v></c></row>"), {rels, second}, workbook);
         const auto sheet = readFirstSheet(bytes, partLimit);
         QCOMPARE(sheet.rows.size(), 1u);
         QCOMPARE(describe(sheet.rows[0].at(0)), "text:premier");
         QVERIFY(sheet.date1904);
     }
 
+    // clang-format off
     void rejectsWhatIsNotAWorkbook_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -189,6 +201,7 @@ private Q_SLOTS:
             << package(sheetXml("<row r='4'><c r='A4'><v>1</v></c></row><row r='2'><c r='A2'><v>1</v></c></row>"))
             << 2;
     }
+    // clang-format on
 
     void rejectsWhatIsNotAWorkbook()
     {
@@ -212,6 +225,7 @@ private Q_SLOTS:
         QCOMPARE(readFirstSheet(bytes, 4 * 1024 * 1024).rows.size(), 0u);
     }
 
+    // clang-format off
     void cdrFileNames_data()
     {
         QTest::addColumn<QString>("text");
@@ -230,6 +244,7 @@ private Q_SLOTS:
         QTest::newRow("lower case") << "msc01_20240301_000123.dat" << msc << "" << -1;
         QTest::newRow("letters in node number") << "MSCA1_20240301_000123.dat" << msc << "" << -1;
     }
+    // clang-format on
 
     void cdrFileNames()
     {
@@ -247,6 +262,7 @@ private Q_SLOTS:
         }
     }
 
+    // clang-format off
     void months_data()
     {
         QTest::addColumn<QString>("function");
@@ -267,6 +283,7 @@ private Q_SLOTS:
         QTest::newRow("serial 1904") << "serial1904" << "43890" << "2024-03";
         QTest::newRow("serial zero") << "serial" << "0" << "";
     }
+    // clang-format on
 
     void months()
     {

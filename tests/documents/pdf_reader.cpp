@@ -43,9 +43,8 @@ bool PdfReader::checkPasses(QString *report) const
 int PdfReader::pageCount() const
 {
     const QString info = _run(QStringLiteral("pdfinfo"), {_path});
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
-                                                             QRegularExpression::MultilineOption)
-                                              .match(info);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption).match(info);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
@@ -62,8 +61,10 @@ QList<PdfReader::Word> PdfReader::words() const
         while (matches.hasNext()) {
             const auto m = matches.next();
             QString text = m.captured(5);
-            text.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-                .replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
                 .replace(QStringLiteral("&apos;"), QStringLiteral("'"));
             const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
             const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
@@ -76,7 +77,8 @@ QList<PdfReader::Word> PdfReader::words() const
 QList<PdfReader::Image> PdfReader::images() const
 {
     // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
-    const QStringList lines = _run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), _path}).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        _run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), _path}).split(u'\n', Qt::SkipEmptyParts);
     QList<Image> images;
     for (const QString &line : lines.mid(2)) { // heading and rule
         const QStringList cells = line.split(u' ', Qt::SkipEmptyParts);
@@ -91,9 +93,9 @@ QList<PdfReader::Image> PdfReader::images() const
 QImage PdfReader::render(int dpi) const
 {
     const QString base = _dir.filePath(QStringLiteral("page"));
-    _run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                                      QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                      QStringLiteral("-singlefile"), _path, base});
+    _run(QStringLiteral("pdftoppm"),
+         {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QStringLiteral("1"),
+          QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), _path, base});
     return QImage(base + QStringLiteral(".png"));
 }
 

@@ -1,7 +1,7 @@
 #include "documents/generate_invoice_pdf.h"
 #include "documents/pdf/pdf_error.h"
-#include "platform/clock.h"
 #include "pdf_reader.h"
+#include "platform/clock.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -176,29 +176,44 @@ void TestInvoicePdf::textsInReadingOrder()
     const QString text = reader.layoutText();
     QString missing;
     QVERIFY2(inOrder(text,
-                     {"Facture N° 2024-01/7/ORANGE-CI/DF/DG/DM-VANTELCO", "Liaison : Vantelco - ORANGE-CI",
-                      "Lyon le 31/01/2024", "Trafic: Téléphone", "Mois: 2024-01",
-                      "Adresse de paiement de la Facture", "Compte: VANTELCO SA",
-                      "12 rue des Tisserands, 69002 Lyon, France", "Nom de la Banque: Banque Rhodanienne de Commerce",
-                      "8 quai des Célestins", "69002 Lyon, France", "Code Banque: 30471", "Code Guichet: 00218",
-                      "N° Cpte: 00061420853", "Clé RIB: 36", "Swift code: BRDCFRPPLYO",
-                      "IBAN:FR76 3047 1002 1800 0614 2085 336", "FACTURE DE TERMINAISON DE TRAFIC VANTELCO",
-                      "TOTAL EN FAVEUR DE VANTELCO", "Date limite de paiement de la présente facture: le",
-                      "à compter de la date de facturati on ci-dessus.", "Hélène Marchetti",
-                      "Directrice Administrative et Financière", "VANTELCO SA, société anonyme",
+                     {"Facture N° 2024-01/7/ORANGE-CI/DF/DG/DM-VANTELCO",
+                      "Liaison : Vantelco - ORANGE-CI",
+                      "Lyon le 31/01/2024",
+                      "Trafic: Téléphone",
+                      "Mois: 2024-01",
+                      "Adresse de paiement de la Facture",
+                      "Compte: VANTELCO SA",
+                      "12 rue des Tisserands, 69002 Lyon, France",
+                      "Nom de la Banque: Banque Rhodanienne de Commerce",
+                      "8 quai des Célestins",
+                      "69002 Lyon, France",
+                      "Code Banque: 30471",
+                      "Code Guichet: 00218",
+                      "N° Cpte: 00061420853",
+                      "Clé RIB: 36",
+                      "Swift code: BRDCFRPPLYO",
+                      "IBAN:FR76 3047 1002 1800 0614 2085 336",
+                      "FACTURE DE TERMINAISON DE TRAFIC VANTELCO",
+                      "TOTAL EN FAVEUR DE VANTELCO",
+                      "Date limite de paiement de la présente facture: le",
+                      "à compter de la date de facturati on ci-dessus.",
+                      "Hélène Marchetti",
+                      "Directrice Administrative et Financière",
+                      "VANTELCO SA, société anonyme",
                       "Régime d'imposition: réel normal"},
                      &missing),
              qPrintable(missing));
     // The recipient box, beside the payment box, in its own order.
-    QVERIFY2(inOrder(text,
-                     {"Terminaison voix", "Orange Côte d'Ivoire", "Immeuble Le Plateau, 4e étage", "01 BP 1234",
-                      "Abidjan", "Boulevard de la République", "Côte d'Ivoire", "+225 27 20 00 00 00",
-                      "FACTURE DE TERMINAISON"},
-                     &missing),
-             qPrintable(missing));
+    QVERIFY2(
+        inOrder(text,
+                {"Terminaison voix", "Orange Côte d'Ivoire", "Immeuble Le Plateau, 4e étage", "01 BP 1234", "Abidjan",
+                 "Boulevard de la République", "Côte d'Ivoire", "+225 27 20 00 00 00", "FACTURE DE TERMINAISON"},
+                &missing),
+        qPrintable(missing));
     QCOMPARE(reader.pageCount(), 1);
 }
 
+// clang-format off
 void TestInvoicePdf::tableColumnsFollowTheTrafficKind_data()
 {
     QTest::addColumn<InvoiceModel>("invoice");
@@ -219,6 +234,7 @@ void TestInvoicePdf::tableColumnsFollowTheTrafficKind_data()
     QTest::newRow("Call is not call") << callCase << sms
                                       << "ORANGE-CI Vantelco Terminaison voix 2024-01 5 1.2 EUR 150000.0";
 }
+// clang-format on
 
 void TestInvoicePdf::tableColumnsFollowTheTrafficKind()
 {
@@ -271,7 +287,8 @@ void TestInvoicePdf::amountsSitAtTheRightEdge()
             vantelco = &word;
     }
     QVERIFY(vantelco);
-    QVERIFY2(qAbs(vantelco->box.right() - (595.276 - 16 - 90 - 4)) < 1, qPrintable(QString::number(vantelco->box.right())));
+    QVERIFY2(qAbs(vantelco->box.right() - (595.276 - 16 - 90 - 4)) < 1,
+             qPrintable(QString::number(vantelco->box.right())));
     // The signatory starts three quarters of the free width from the left margin.
     const PdfReader::Word *name = findWord(words, "Directrice");
     const PdfReader::Word *lastWord = findWord(words, "Financière");
@@ -280,6 +297,7 @@ void TestInvoicePdf::amountsSitAtTheRightEdge()
     QVERIFY2(qAbs(name->box.left() - (16 + 0.75 * freeWidth)) < 2, qPrintable(QString::number(name->box.left())));
 }
 
+// clang-format off
 void TestInvoicePdf::recipientBoxLeavesNoGaps_data()
 {
     QTest::addColumn<InvoiceModel>("invoice");
@@ -301,6 +319,7 @@ void TestInvoicePdf::recipientBoxLeavesNoGaps_data()
                                                  "Immeuble Le Plateau, 4e étage", "01 BP 1234", "Abidjan",
                                                  "Boulevard de la République", "Côte d'Ivoire", "+225 27 20 00 00 00"};
 }
+// clang-format on
 
 void TestInvoicePdf::recipientBoxLeavesNoGaps()
 {
@@ -364,7 +383,9 @@ void TestInvoicePdf::textOutsideWinAnsiKeepsItsCharacters()
     const QStringList fonts = reader.fonts();
     const auto embedded = [&fonts](const QString &face) {
         return std::any_of(fonts.begin(), fonts.end(), [&face](const QString &font) {
-            return QRegularExpression(QStringLiteral("^[A-Z]{6}\\+%1[ ,].* yes +yes +yes ").arg(face)).match(font).hasMatch();
+            return QRegularExpression(QStringLiteral("^[A-Z]{6}\\+%1[ ,].* yes +yes +yes ").arg(face))
+                .match(font)
+                .hasMatch();
         });
     };
     QVERIFY2(embedded("DejaVuSans") && embedded("DejaVuSans-Bold"), qPrintable(fonts.join(u'\n')));
@@ -425,8 +446,9 @@ void TestInvoicePdf::longContentFlowsOntoAnotherPage()
     QCOMPARE(reader.pageCount(), 2);
     QString missing;
     const QString text = reader.layoutText();
-    QVERIFY2(inOrder(text, {"lot1 ", "lot120", "FACTURE DE TERMINAISON", "TOTAL EN FAVEUR DE VANTELCO", "\f",
-                            "Régime d'imposition: réel normal"},
+    QVERIFY2(inOrder(text,
+                     {"lot1 ", "lot120", "FACTURE DE TERMINAISON", "TOTAL EN FAVEUR DE VANTELCO", "\f",
+                      "Régime d'imposition: réel normal"},
                      &missing),
              qPrintable(missing));
     // The page break falls between whole items: the footer's first line is at the top margin.
@@ -436,6 +458,7 @@ void TestInvoicePdf::longContentFlowsOntoAnotherPage()
     QVERIFY2(footer->box.top() < 24 + 8, qPrintable(QString::number(footer->box.top())));
 }
 
+// clang-format off
 void TestInvoicePdf::documentsPassQpdfCheck_data()
 {
     QTest::addColumn<InvoiceModel>("invoice");
@@ -448,6 +471,7 @@ void TestInvoicePdf::documentsPassQpdfCheck_data()
     empty.service.clear();
     QTest::newRow("empty texts, nothing optional") << empty;
 }
+// clang-format on
 
 void TestInvoicePdf::documentsPassQpdfCheck()
 {

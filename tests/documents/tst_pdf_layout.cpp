@@ -54,8 +54,8 @@ void TestPdfLayout::tableBreaksBetweenRowsAndKeepsItsColumns()
     std::vector<PdfTable::Row> rows;
     for (int i = 0; i < 80; ++i) {
         PdfTable::Row row;
-        for (const QString &text : {QStringLiteral("row%1").arg(i), QStringLiteral("middle%1").arg(i),
-                                    QStringLiteral("end%1").arg(i)}) {
+        for (const QString &text :
+             {QStringLiteral("row%1").arg(i), QStringLiteral("middle%1").arg(i), QStringLiteral("end%1").arg(i)}) {
             PdfBoxStyle cell;
             cell.fill = true;
             cell.padding = 4;

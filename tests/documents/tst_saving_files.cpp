@@ -59,6 +59,7 @@ void TestSavingFiles::_write(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
+// clang-format off
 void TestSavingFiles::invoiceFileName_data()
 {
     QTest::addColumn<QString>("mois");
@@ -75,6 +76,7 @@ void TestSavingFiles::invoiceFileName_data()
     QTest::newRow("other characters unchanged") << "Août" << "F-1.5" << "Côte d’Ivoire (Moov)"
                                                 << "Facture N° Août_F-1.5_Côte d’Ivoire (Moov)_DF_DG_DM-VANTELCO.pdf";
 }
+// clang-format on
 
 void TestSavingFiles::invoiceFileName()
 {
@@ -95,7 +97,8 @@ void TestSavingFiles::saveFileWritesWhereChosen()
     const QString chosen = _dir->filePath(QStringLiteral("facture sans extension"));
     _dialogs->choose(chosen);
     const QByteArray pdf("%PDF-1.4 facture\n%%EOF\n");
-    const auto outcome = awaitTask(GeneratePdf::saveFile(pdf, QStringLiteral("Facture N° 03_2024_7_MTN_DF_DG_DM-VANTELCO.pdf")));
+    const auto outcome =
+        awaitTask(GeneratePdf::saveFile(pdf, QStringLiteral("Facture N° 03_2024_7_MTN_DF_DG_DM-VANTELCO.pdf")));
     QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
     QCOMPARE(*outcome.value, std::optional<QString>(chosen));
     QCOMPARE(_read(chosen), pdf);
@@ -158,6 +161,7 @@ void TestSavingFiles::failedWriteKeepsTheOldFile()
     QCOMPARE(QDir(_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"missing_file.xlsx"}); // no leftover
 }
 
+// clang-format off
 void TestSavingFiles::multipleListsMustPair_data()
 {
     QTest::addColumn<int>("documents");
@@ -165,6 +169,7 @@ void TestSavingFiles::multipleListsMustPair_data()
     QTest::newRow("three documents, two names") << 3 << 2;
     QTest::newRow("no documents") << 0 << 0;
 }
+// clang-format on
 
 void TestSavingFiles::multipleListsMustPair()
 {
@@ -172,8 +177,8 @@ void TestSavingFiles::multipleListsMustPair()
     QFETCH(int, names);
     _dialogs->choose(_dir->path());
     QTest::ignoreMessage(QtWarningMsg, "Erreur : Liste de fichiers et noms incompatibles.");
-    const auto outcome = awaitTask(GeneratePdf::saveMultipleFiles(QList<QByteArray>(documents, "%PDF"),
-                                                                  QStringList(names, QStringLiteral("n"))));
+    const auto outcome = awaitTask(
+        GeneratePdf::saveMultipleFiles(QList<QByteArray>(documents, "%PDF"), QStringList(names, QStringLiteral("n"))));
     QVERIFY(outcome.ok());
     QCOMPARE(*outcome.value, std::nullopt);
     QVERIFY(_dialogs->requests().isEmpty()); // no folder picker
@@ -221,8 +226,10 @@ void TestSavingFiles::multipleStopsAtFailure()
     const QString folder = _dir->path();
     QVERIFY(QDir(folder).mkdir(QStringLiteral("b.pdf"))); // a folder where the second file should go
     _dialogs->choose(folder);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
-                                           "^Erreur lors de l'enregistrement des fichiers PDF : Impossible d'écrire le fichier « .*/b\\.pdf » : .+")));
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral(
+            "^Erreur lors de l'enregistrement des fichiers PDF : Impossible d'écrire le fichier « .*/b\\.pdf » : .+")));
     const auto outcome = awaitTask(GeneratePdf::saveMultipleFiles({"%PDF a", "%PDF b", "%PDF c"}, {"a", "b", "c"}));
     QVERIFY(outcome.ok()); // never raises
     QCOMPARE(*outcome.value, std::nullopt);

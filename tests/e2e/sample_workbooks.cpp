@@ -40,7 +40,7 @@ QList<ExpectedInvoice> expectedInvoices(const QString &workbook, const QString &
     const bool calls = type == QLatin1String("call");
     const devserver::Sheet sheet = readSheet(workbook);
     std::vector<devserver::ColumnSpec> columns{{"origine"}, {"destination"}, {"service"}, {"mois"},
-                                               {"nombre"}, {"tarif"}, {"devise"}};
+                                               {"nombre"},  {"tarif"},       {"devise"}};
     if (calls)
         columns.push_back({"volume"});
     const devserver::SheetTable table(sheet, columns); // its rows refer to it

@@ -1,23 +1,22 @@
-#include "devserver_process.h"
-#include "sample_workbooks.h"
-
 #include "backend/auth_service.h"
 #include "backend/backend_client.h"
 #include "backend/number_text.h"
-#include "components/form/custom_dropdown_menu.h"
-#include "components/pickers/document_picker.h"
 #include "components/feedback/error_screens.h"
 #include "components/feedback/message_bar.h"
+#include "components/feedback/overlay_notifications.h"
+#include "components/form/custom_dropdown_menu.h"
+#include "components/pickers/document_picker.h"
 #include "components/pickers/multiple_image_picker.h"
 #include "components/table/my_table.h"
-#include "components/feedback/overlay_notifications.h"
+#include "devserver_process.h"
+#include "documents/pdf_reader.h"
+#include "navigation/navigator.h"
 #include "platform/recording_file_opener.h"
 #include "platform/scripted_file_dialogs.h"
-#include "documents/pdf_reader.h"
+#include "sample_workbooks.h"
 #include "screens/screen_fixture.h"
 #include "shell/main_page.h"
 #include "shell/my_app.h"
-#include "navigation/navigator.h"
 #include "shell/setup_locator.h"
 #include "shell/side_bar.h"
 #include "shell/side_bar_item_widget.h"
@@ -27,9 +26,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,7 +73,10 @@ private:
     QWidget *_page() const { return _inner() ? _inner()->currentPage() : nullptr; }
     // The shown control whose accessible name is `name`; null when there is none.
     template<class T = QWidget>
-    T *_shown(const QString &name) const { return findByAccessibleName<T>(_app.get(), name); }
+    T *_shown(const QString &name) const
+    {
+        return findByAccessibleName<T>(_app.get(), name);
+    }
     QWidget *_sideBarItem(const QString &label) const;
     // Clicks the control named `name` once it shows (false when it never does), as a user waits for it.
     bool _click(const QString &name);
@@ -90,7 +92,10 @@ private:
     // The workbook tile of the shown form holds `path` once the scripted dialog answered with it.
     void _pickWorkbook(const QString &path);
     // The invoice table of the shown list, and the texts of one of its rows.
-    MyTable *_table() const { return _page() ? _page()->findChild<MyTable *>(QStringLiteral("invoiceTable")) : nullptr; }
+    MyTable *_table() const
+    {
+        return _page() ? _page()->findChild<MyTable *>(QStringLiteral("invoiceTable")) : nullptr;
+    }
     QStringList _rowTexts(int row) const;
     // The invoice the sample workbooks give for a row of the list; null when none does.
     const ExpectedInvoice *_expectedFor(const QStringList &row) const;
@@ -242,8 +247,9 @@ QStringList TestWorkday::_unnamedControls() const
     for (const QWidget *control : _page()->findChildren<QWidget *>())
         if (control->isVisible() && control->focusPolicy() != Qt::NoFocus
             && (control->accessibleName().isEmpty() || control->objectName().isEmpty()))
-            unnamed.append(QStringLiteral("%1 \"%2\" \"%3\"").arg(QString::fromLatin1(control->metaObject()->className()),
-                                                            control->objectName(), control->accessibleName()));
+            unnamed.append(QStringLiteral("%1 \"%2\" \"%3\"")
+                               .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName(),
+                                    control->accessibleName()));
     return unnamed;
 }
 
@@ -283,7 +289,8 @@ void TestWorkday::uploadAsksForAddressesFirst()
 {
     QVERIFY(_click(QStringLiteral("Upload un fichier")));
     // No address on file yet: the registration sends the user to the address upload at once.
-    QTRY_COMPARE(_inner()->routeNames(), (QStringList{"home", "facturations", "register_register", "facturation_adress"}));
+    QTRY_COMPARE(_inner()->routeNames(),
+                 (QStringList{"home", "facturations", "register_register", "facturation_adress"}));
     auto *warning = _page()->findChild<QLabel *>(QStringLiteral("addressWarning"));
     QVERIFY(warning);
     QTRY_VERIFY(warning->isVisible());
@@ -351,12 +358,14 @@ void TestWorkday::searchByType()
 {
     _type(QStringLiteral("Type de facture"), QStringLiteral("sms"));
     QVERIFY(_click(QStringLiteral("rechercher")));
-    const auto smsCount = std::count_if(_expected.begin(), _expected.end(),
-                                        [](const ExpectedInvoice &invoice) { return invoice.type == QLatin1String("sms"); });
+    const auto smsCount = std::count_if(_expected.begin(), _expected.end(), [](const ExpectedInvoice &invoice) {
+        return invoice.type == QLatin1String("sms");
+    });
     QTRY_COMPARE(_table()->model()->rowCount(), int(smsCount));
     for (int row = 0; row < _table()->model()->rowCount(); ++row)
         QCOMPARE(_rowTexts(row).at(4), QStringLiteral("sms"));
-    QCOMPARE(_shown<QLineEdit>(QStringLiteral("Type de facture"))->text(), QStringLiteral("sms")); // kept through the load
+    QCOMPARE(_shown<QLineEdit>(QStringLiteral("Type de facture"))->text(),
+             QStringLiteral("sms")); // kept through the load
 
     // From May on as well: the date as its mask shows it, which the backend reads as a day.
     auto *date = _shown<QLineEdit>(QStringLiteral("Date de Debut"));
@@ -398,7 +407,8 @@ void TestWorkday::printOneInvoice()
     QCOMPARE(_cellValue(QStringLiteral("Adresse")), addressLine);
     const QString reference = _page()->findChild<QLabel *>(QStringLiteral("invoiceReference"))->text();
     const QRegularExpressionMatch numero =
-        QRegularExpression(QStringLiteral("^Facture N° %1/(\\d+)/%2/DF/DG/DM-VANTELCO$").arg(printed.mois, printed.origine))
+        QRegularExpression(
+            QStringLiteral("^Facture N° %1/(\\d+)/%2/DF/DG/DM-VANTELCO$").arg(printed.mois, printed.origine))
             .match(reference);
     QVERIFY2(numero.hasMatch(), qPrintable(reference));
     shoot(_app.get(), QStringLiteral("workday_invoice"));
@@ -408,8 +418,8 @@ void TestWorkday::printOneInvoice()
     _dialogs->choose(saved);
     QVERIFY(_click(QStringLiteral("Imprimer")));
     QTRY_COMPARE(_messageBarText(), savedMessage);
-    QCOMPARE(_dialogs->requests().last().suggestedName,
-             QStringLiteral("Facture N° %1_%2_%3_DF_DG_DM-VANTELCO.pdf").arg(printed.mois, numero.captured(1), printed.origine));
+    QCOMPARE(_dialogs->requests().last().suggestedName, QStringLiteral("Facture N° %1_%2_%3_DF_DG_DM-VANTELCO.pdf")
+                                                            .arg(printed.mois, numero.captured(1), printed.origine));
 
     QFile pdf(saved);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -485,9 +495,8 @@ void TestWorkday::missingFileCheck()
     const QList<QStringList> rows = sheetTexts(saved);
     QCOMPARE(rows.size(), expected.size() + 1);
     for (const QString &name : expected) {
-        const bool listed = std::any_of(rows.begin(), rows.end(), [&name](const QStringList &row) {
-            return row.contains(name);
-        });
+        const bool listed =
+            std::any_of(rows.begin(), rows.end(), [&name](const QStringList &row) { return row.contains(name); });
         QVERIFY2(listed, qPrintable(name));
     }
 

@@ -1,10 +1,9 @@
-#include "disk_full_after.h"
-
 #include "backend/api.h"
 #include "backend/auth_service.h"
 #include "backend/errors.h"
 #include "backend/secure_store.h"
 #include "backend/unique_instance.h"
+#include "disk_full_after.h"
 #include "documents/generate_file.h"
 #include "documents/generate_pdf.h"
 #include "documents/invoice_file_name.h"
@@ -102,6 +101,7 @@ QStringList TestBadLocalInput::_filesIn(const QString &folder) const
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// clang-format off
 void TestBadLocalInput::unusableStoredSession_data()
 {
     QTest::addColumn<QString>("stored");
@@ -115,6 +115,7 @@ void TestBadLocalInput::unusableStoredSession_data()
     QTest::newRow("token missing") << R"({"_id":"u1"})" << "JsonTypeError";
     QTest::newRow("token a number") << R"({"_id":"u1","accessToken":12})" << "JsonTypeError";
 }
+// clang-format on
 
 void TestBadLocalInput::unusableStoredSession()
 {
@@ -132,6 +133,7 @@ void TestBadLocalInput::unusableStoredSession()
     QCOMPARE(raw.value->value_or(QStringLiteral("<none>")), stored);
 }
 
+// clang-format off
 void TestBadLocalInput::pickedFileGoneBeforeUpload_data()
 {
     QTest::addColumn<QString>("operation");
@@ -141,6 +143,7 @@ void TestBadLocalInput::pickedFileGoneBeforeUpload_data()
             QTest::addRow("%s, %s", operation, change) << operation << change;
     }
 }
+// clang-format on
 
 void TestBadLocalInput::pickedFileGoneBeforeUpload()
 {
@@ -167,17 +170,20 @@ void TestBadLocalInput::pickedFileGoneBeforeUpload()
     const auto error = outcome.errorAs<FileError>();
     QVERIFY2(error, qPrintable(outcome.errorText()));
     QCOMPARE(error->path(), path);
-    QVERIFY2(QString::fromUtf8(error->what()).startsWith(QStringLiteral("Impossible de lire le fichier « %1 » : ").arg(path)),
+    QVERIFY2(QString::fromUtf8(error->what())
+                 .startsWith(QStringLiteral("Impossible de lire le fichier « %1 » : ").arg(path)),
              error->what());
     QCOMPARE(_server->requestCount(), size_t(0)); // nothing, not even part of a request, went out
 }
 
+// clang-format off
 void TestBadLocalInput::uploadKeepsLongestNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("255 bytes") << QString(250, u'a') + QStringLiteral(".xlsx"); // the most a name can hold
     QTest::newRow("255 bytes, two per character") << QString(125, u'é') + QStringLiteral(".xlsx");
 }
+// clang-format on
 
 void TestBadLocalInput::uploadKeepsLongestNames()
 {
@@ -191,6 +197,7 @@ void TestBadLocalInput::uploadKeepsLongestNames()
     QCOMPARE(request.parts[0].content, std::string("payload"));
 }
 
+// clang-format off
 void TestBadLocalInput::unwritableSaveTarget_data()
 {
     QTest::addColumn<QString>("saver"); // "pdf" or "xlsx"
@@ -205,6 +212,7 @@ void TestBadLocalInput::unwritableSaveTarget_data()
         QTest::addRow("%s, disk full", saver) << saver << "%1/facture.pdf" << true;
     }
 }
+// clang-format on
 
 void TestBadLocalInput::unwritableSaveTarget()
 {
@@ -229,7 +237,8 @@ void TestBadLocalInput::unwritableSaveTarget()
     const auto error = outcome.errorAs<FileError>();
     QVERIFY2(error, qPrintable(outcome.errorText()));
     QCOMPARE(error->path(), path);
-    QVERIFY2(QString::fromUtf8(error->what()).startsWith(QStringLiteral("Impossible d'écrire le fichier « ")), error->what());
+    QVERIFY2(QString::fromUtf8(error->what()).startsWith(QStringLiteral("Impossible d'écrire le fichier « ")),
+             error->what());
     // Nothing half-written anywhere: not at the target, not as a leftover beside it.
     QVERIFY(!QFileInfo(path).isFile());
     QCOMPARE(_filesIn(_dir->path()), QStringList{"plain.txt"});
@@ -267,6 +276,7 @@ void TestBadLocalInput::bulkSaveOfHostileNames()
     QCOMPARE(names.last().toUtf8().size() + 4, 255);
 }
 
+// clang-format off
 void TestBadLocalInput::bulkSaveStopsAtUnwritableName_data()
 {
     QTest::addColumn<QString>("secondName");
@@ -274,6 +284,7 @@ void TestBadLocalInput::bulkSaveStopsAtUnwritableName_data()
     QTest::newRow("name of 256 bytes") << QString(252, u'n') << false;
     QTest::newRow("disk full on the second file") << QStringLiteral("b") << true;
 }
+// clang-format on
 
 void TestBadLocalInput::bulkSaveStopsAtUnwritableName()
 {
@@ -281,8 +292,10 @@ void TestBadLocalInput::bulkSaveStopsAtUnwritableName()
     QFETCH(bool, diskFull);
     const QString folder = _dir->path();
     _dialogs->choose(folder);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
-                                           "^Erreur lors de l'enregistrement des fichiers PDF : Impossible d'écrire le fichier « .+ » : .+")));
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral(
+            "^Erreur lors de l'enregistrement des fichiers PDF : Impossible d'écrire le fichier « .+ » : .+")));
     Outcome<std::optional<QString>> outcome;
     {
         std::optional<DiskFullAfter> full;

@@ -44,7 +44,7 @@ namespace {
 QByteArray invoiceWith(const QByteArray &member)
 {
     return R"([{"_id":"f1",)" + member + R"(,"idOp":"o","origine":"Orange","destination":"Vantelco",)"
-        + R"("service":"Voix","mois":"03/2024","devise":"XOF","type":"call"}])";
+           + R"("service":"Voix","mois":"03/2024","devise":"XOF","type":"call"}])";
 }
 
 QByteArray nested(int depth, const QByteArray &inner = {})
@@ -84,9 +84,11 @@ void TestBadReplies::initTestCase()
 
 QCoro::Task<QByteArray> TestBadReplies::_upload()
 {
-    return Api::register_({{QStringLiteral("db"), QStringLiteral("MSC")}, {QStringLiteral("files"), QList<Zfile>{{_workbook}}}});
+    return Api::register_(
+        {{QStringLiteral("db"), QStringLiteral("MSC")}, {QStringLiteral("files"), QList<Zfile>{{_workbook}}}});
 }
 
+// clang-format off
 void TestBadReplies::brokenConnection_data()
 {
     QTest::addColumn<QByteArray>("reply"); // sent as it stands, then the connection closes
@@ -108,6 +110,7 @@ void TestBadReplies::brokenConnection_data()
     QTest::newRow("complete body ended by the close")
         << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n[]") << "none";
 }
+// clang-format on
 
 void TestBadReplies::brokenConnection()
 {
@@ -126,6 +129,7 @@ void TestBadReplies::brokenConnection()
     QVERIFY(server.answered() >= 2);
 }
 
+// clang-format off
 void TestBadReplies::hugeJunk_data()
 {
     QTest::addColumn<int>("status");
@@ -140,6 +144,7 @@ void TestBadReplies::hugeJunk_data()
     QTest::newRow("failure, random bytes") << 502 << QByteArray("text/html") << false << "HttpError" << "HttpError";
     QTest::newRow("failure, opening brackets") << 500 << QByteArray("application/json") << true << "HttpError" << "HttpError";
 }
+// clang-format on
 
 void TestBadReplies::hugeJunk()
 {
@@ -155,7 +160,11 @@ void TestBadReplies::hugeJunk()
         random.fillRange(reinterpret_cast<quint32 *>(junk.data()), size / 4);
     }
     RawReplyServer server(QStringLiteral("HTTP/1.1 %1 X\r\nContent-Type: %2\r\nContent-Length: %3\r\n\r\n")
-                              .arg(status).arg(QString::fromLatin1(contentType)).arg(size).toLatin1() + junk);
+                              .arg(status)
+                              .arg(QString::fromLatin1(contentType))
+                              .arg(size)
+                              .toLatin1()
+                          + junk);
     server.makeCurrent();
 
     const auto list = awaitTask(Api::getFactures(SearchModel().toMap()));
@@ -171,6 +180,7 @@ void TestBadReplies::hugeJunk()
     }
 }
 
+// clang-format off
 void TestBadReplies::invalidUtf8_data()
 {
     QTest::addColumn<QByteArray>("origine"); // the raw bytes inside the JSON string
@@ -181,6 +191,7 @@ void TestBadReplies::invalidUtf8_data()
     QTest::newRow("over-long slash") << QByteArray("a\xC0\xAF" "b") << QStringLiteral("a\uFFFD\uFFFDb");
     QTest::newRow("surrogate half") << QByteArray("x\xED\xA0\x80y") << QStringLiteral("x\uFFFD\uFFFD\uFFFDy");
 }
+// clang-format on
 
 void TestBadReplies::invalidUtf8()
 {
@@ -191,8 +202,8 @@ void TestBadReplies::invalidUtf8()
     QByteArray body = invoiceWith(R"("id":1)");
     body.replace("\"Orange\"", '"' + origine + '"');
     server.reply("GET", "/api/v1/factures", 200, body.toStdString(), "application/json; charset=utf-8");
-    server.reply("GET", "/api/v1/users/u1", 401,
-                 R"({"code":"wrong_)" + origine.toStdString() + R"("})", "application/json; charset=utf-8");
+    server.reply("GET", "/api/v1/users/u1", 401, R"({"code":"wrong_)" + origine.toStdString() + R"("})",
+                 "application/json; charset=utf-8");
 
     const auto list = awaitTask(Api::getFactures(SearchModel().toMap()));
     QVERIFY2(list.ok(), qPrintable(list.errorText()));
@@ -205,6 +216,7 @@ void TestBadReplies::invalidUtf8()
     QCOMPARE(error->data()->code, QStringLiteral("wrong_") + expected);
 }
 
+// clang-format off
 void TestBadReplies::numbersBeyondRange_data()
 {
     QTest::addColumn<QByteArray>("member");
@@ -222,6 +234,7 @@ void TestBadReplies::numbersBeyondRange_data()
     QTest::newRow("address number beyond a signed 64-bit integer")
         << QByteArray(R"("address":{"_id":"a","id":9223372036854775808,"idOp":"o","nompOpInc":"Orange"})") << "JsonTypeError";
 }
+// clang-format on
 
 void TestBadReplies::numbersBeyondRange()
 {
@@ -248,6 +261,7 @@ void TestBadReplies::numbersBeyondRange()
     QCOMPARE(field + u' ' + actual, expected);
 }
 
+// clang-format off
 void TestBadReplies::deepNesting_data()
 {
     QTest::addColumn<int>("status");
@@ -269,6 +283,7 @@ void TestBadReplies::deepNesting_data()
     QTest::newRow("brackets inside strings do not count")
         << 200 << invoiceWith(R"("id":")" + QByteArray(100'000, '[') + '"') << "none" << false;
 }
+// clang-format on
 
 void TestBadReplies::deepNesting()
 {

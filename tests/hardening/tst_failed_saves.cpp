@@ -1,9 +1,8 @@
-#include "disk_full_after.h"
-
+#include "components/feedback/message_bar.h"
 #include "components/form/custom_dropdown_menu.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/form/loading_button.h"
-#include "components/feedback/message_bar.h"
+#include "disk_full_after.h"
 #include "platform/scripted_file_dialogs.h"
 #include "screens/home_page.h"
 #include "screens/screen_fixture.h"

@@ -23,9 +23,18 @@ class RecordingObserver : public NavigatorObserver
 {
 public:
     QList<Event> events;
-    void didPush(const Route &route, const Route *previous) override { events.append({"push", route.name, name(previous)}); }
-    void didPop(const Route &route, const Route *previous) override { events.append({"pop", route.name, name(previous)}); }
-    void didRemove(const Route &route, const Route *previous) override { events.append({"remove", route.name, name(previous)}); }
+    void didPush(const Route &route, const Route *previous) override
+    {
+        events.append({"push", route.name, name(previous)});
+    }
+    void didPop(const Route &route, const Route *previous) override
+    {
+        events.append({"pop", route.name, name(previous)});
+    }
+    void didRemove(const Route &route, const Route *previous) override
+    {
+        events.append({"remove", route.name, name(previous)});
+    }
 
 private:
     static QString name(const Route *route) { return route ? route->name : QStringLiteral("-"); }
@@ -36,7 +45,11 @@ class GuardedPage : public QLabel, public BackRequestHandler
 public:
     int requests = 0;
     bool handle = true;
-    bool handleBackRequest() override { ++requests; return handle; }
+    bool handleBackRequest() override
+    {
+        ++requests;
+        return handle;
+    }
 };
 
 QWidget *pages(const QString &name, const QVariant &)
@@ -49,7 +62,6 @@ QWidget *pages(const QString &name, const QVariant &)
 }
 
 } // namespace
-
 
 class TestNavigator : public QObject
 {

@@ -86,7 +86,8 @@ void TestFileDialogs::openFileHasTitleAndNamedFilter()
 void TestFileDialogs::saveFileKeepsTypedNameAsIs()
 {
     NativeFileDialogs dialogs;
-    auto task = dialogs.saveFile(QStringLiteral("missing_file.xlsx"), {QStringLiteral("Fichiers XLSX"), {QStringLiteral("*.xlsx")}});
+    auto task = dialogs.saveFile(QStringLiteral("missing_file.xlsx"),
+                                 {QStringLiteral("Fichiers XLSX"), {QStringLiteral("*.xlsx")}});
     QFileDialog *dialog = _shownDialog();
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Fichiers XLSX (*.xlsx)")});
@@ -114,7 +115,8 @@ void TestFileDialogs::seamsAreReplaceable()
     ScriptedFileDialogs &scripted = ScriptedFileDialogs::install();
     scripted.choose(QStringLiteral("/tmp/x.pdf"));
     scripted.fail(QStringLiteral("portail indisponible"));
-    QCOMPARE(QCoro::waitFor(FileDialogs::instance().saveFile(QStringLiteral("x.pdf"), {})), std::optional<QString>(QStringLiteral("/tmp/x.pdf")));
+    QCOMPARE(QCoro::waitFor(FileDialogs::instance().saveFile(QStringLiteral("x.pdf"), {})),
+             std::optional<QString>(QStringLiteral("/tmp/x.pdf")));
     QVERIFY(!awaitTask(FileDialogs::instance().chooseFolder()).ok());
     QCOMPARE(QCoro::waitFor(FileDialogs::instance().chooseFolder()), std::nullopt); // nothing scripted: cancelled
     QCOMPARE(scripted.requests().size(), 3);

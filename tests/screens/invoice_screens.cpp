@@ -1,9 +1,9 @@
 #include "invoice_screens.h"
 
 #include "components/feedback/message_bar.h"
+#include "navigation/navigation_service.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_opener.h"
-#include "navigation/navigation_service.h"
 #include "shell/route_generator.h"
 #include "shell/setup_locator.h"
 
@@ -11,10 +11,9 @@
 
 std::string InvoiceJson::json() const
 {
-    nlohmann::ordered_json object = {{"_id", id},         {"id", numero},     {"idOp", "op1"},
-                                     {"origine", origine}, {"destination", destination},
-                                     {"service", service}, {"mois", mois},    {"devise", devise},
-                                     {"type", type}};
+    nlohmann::ordered_json object = {
+        {"_id", id},          {"id", numero}, {"idOp", "op1"},    {"origine", origine}, {"destination", destination},
+        {"service", service}, {"mois", mois}, {"devise", devise}, {"type", type}};
     const auto optional = [&object](const char *key, const auto &value) {
         if (value)
             object[key] = *value;
@@ -25,7 +24,8 @@ std::string InvoiceJson::json() const
     optional("tarif", tarif);
     optional("montant", montant);
     if (adresse)
-        object["address"] = {{"_id", "a1"}, {"id", 1}, {"idOp", "op1"}, {"nompOpInc", "Orange SA"}, {"adresse", *adresse}};
+        object["address"] = {
+            {"_id", "a1"}, {"id", 1}, {"idOp", "op1"}, {"nompOpInc", "Orange SA"}, {"adresse", *adresse}};
     return object.dump();
 }
 

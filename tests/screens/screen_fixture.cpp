@@ -3,9 +3,9 @@
 #include "backend/auth_data.h"
 #include "backend/unique_instance.h"
 #include "backend/user_model.h"
+#include "components/feedback/overlay_notifications.h"
 #include "components/form/custom_dropdown_menu.h"
 #include "components/form/form_field_error_widget.h"
-#include "components/feedback/overlay_notifications.h"
 #include "components/theme.h"
 #include "platform/recording_file_opener.h"
 #include "platform/scripted_file_dialogs.h"
@@ -19,9 +19,9 @@
 #include <thread>
 
 ScreenFixture::ScreenFixture()
-    : _server(std::make_unique<TestServer>())
-    , _dialogs(&ScriptedFileDialogs::install())
-    , _opener(&RecordingFileOpener::install())
+    : _server(std::make_unique<TestServer>()),
+      _dialogs(&ScriptedFileDialogs::install()),
+      _opener(&RecordingFileOpener::install())
 {
     _server->makeCurrent();
     locator().update(AuthData{QStringLiteral("u1"), QStringLiteral("tok-screens")});
@@ -61,15 +61,17 @@ QString ScreenFixture::workbook(const QString &name, const QByteArray &bytes)
     return file.fileName();
 }
 
-HeldReply::HeldReply(TestServer &server, const std::string &method, const std::string &pattern, int status, std::string body)
+HeldReply::HeldReply(TestServer &server, const std::string &method, const std::string &pattern, int status,
+                     std::string body)
 {
-    server.on(method, pattern, [released = _released, status, body](const httplib::Request &, httplib::Response &response) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!*released && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        response.status = status;
-        response.set_content(body, "application/json");
-    });
+    server.on(method, pattern,
+              [released = _released, status, body](const httplib::Request &, httplib::Response &response) {
+                  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                  while (!*released && std::chrono::steady_clock::now() < deadline)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                  response.status = status;
+                  response.set_content(body, "application/json");
+              });
 }
 
 void chooseItem(CustomDropdownMenu *dropdown, const QString &item)

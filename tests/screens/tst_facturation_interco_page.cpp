@@ -1,15 +1,14 @@
-#include "screen_fixture.h"
-
 #include "backend/backend_client.h"
+#include "components/feedback/message_bar.h"
 #include "components/form/custom_dropdown_menu.h"
-#include "components/pickers/document_picker.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/form/loading_button.h"
-#include "components/feedback/message_bar.h"
+#include "components/pickers/document_picker.h"
+#include "navigation/navigation_service.h"
 #include "platform/scripted_file_dialogs.h"
+#include "screen_fixture.h"
 #include "screens/facturation_interco_page.h"
 #include "shell/main_page.h"
-#include "navigation/navigation_service.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -37,7 +36,10 @@ private:
     void _open(int checkStatus, const std::string &check);
     FacturationIntercoPage *_page() const;
     LoadingButton *_submit() const { return _page()->findChild<LoadingButton *>(QStringLiteral("submitButton")); }
-    CustomDropdownMenu *_kinds() const { return _page()->findChild<CustomDropdownMenu *>(QStringLiteral("kindDropdown")); }
+    CustomDropdownMenu *_kinds() const
+    {
+        return _page()->findChild<CustomDropdownMenu *>(QStringLiteral("kindDropdown"));
+    }
     void _fill(const QString &kind, const QString &workbook);
 
     std::unique_ptr<ScreenFixture> _fixture;
@@ -80,7 +82,8 @@ void TestFacturationIntercoPage::_fill(const QString &kind, const QString &workb
 void TestFacturationIntercoPage::noAddressOpensTheUploadFirst()
 {
     _open(200, "{}");
-    QTRY_COMPARE(_main->innerNavigator()->routeNames(), (QStringList{"facturations", "register_register", "facturation_adress"}));
+    QTRY_COMPARE(_main->innerNavigator()->routeNames(),
+                 (QStringList{"facturations", "register_register", "facturation_adress"}));
     QCOMPARE(_main->innerNavigator()->topRoute()->arguments, QVariant(true));
     QVERIFY(_main->innerNavigator()->currentPage()->findChild<QLabel *>(QStringLiteral("addressWarning"))->isVisible());
     shoot(_main.get(), QStringLiteral("interco_redirected"));
@@ -130,7 +133,8 @@ void TestFacturationIntercoPage::submitWithNothingShowsBothMessages()
     QVERIFY(_submit()->isEnabled());
     shoot(_main.get(), QStringLiteral("interco_fresh"));
     QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(shownErrors(_page()), (QStringList{"Veuillez selectionner un noeud", "Veuillez charger un fichier excel"}));
+    QTRY_COMPARE(shownErrors(_page()),
+                 (QStringList{"Veuillez selectionner un noeud", "Veuillez charger un fichier excel"}));
     QVERIFY(!_submit()->isEnabled());
     shoot(_main.get(), QStringLiteral("interco_refused"));
 
@@ -152,7 +156,8 @@ void TestFacturationIntercoPage::smsRegisteredOpensTheInvoiceList()
     const QString workbook = _fixture->workbook(QStringLiteral("sms mars.xlsb"), "sms traffic");
     _fill(QStringLiteral("sms"), workbook);
     QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(_main->innerNavigator()->routeNames(), (QStringList{"facturations", "register_register", "facturations"}));
+    QTRY_COMPARE(_main->innerNavigator()->routeNames(),
+                 (QStringList{"facturations", "register_register", "facturations"}));
     QVERIFY(MessageBar::current());
     QCOMPARE(MessageBar::current()->text(), QStringLiteral("Votre fichier a bien été charger"));
     QVERIFY(MessageBar::current()->isVisible()); // over the invoice list now shown
@@ -160,7 +165,8 @@ void TestFacturationIntercoPage::smsRegisteredOpensTheInvoiceList()
 
     // The address check may reach the server before or after the registration.
     const std::vector<RecordedRequest> requests = _fixture->screenRequests();
-    const auto post = std::find_if(requests.begin(), requests.end(), [](const RecordedRequest &r) { return r.method == "POST"; });
+    const auto post =
+        std::find_if(requests.begin(), requests.end(), [](const RecordedRequest &r) { return r.method == "POST"; });
     QVERIFY(post != requests.end());
     const RecordedRequest request = *post;
     QCOMPARE(request.target, std::string("/api/v1/factures/sms"));

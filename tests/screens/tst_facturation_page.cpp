@@ -1,10 +1,10 @@
 #include "components/feedback/message_bar.h"
 #include "components/table/my_grid.h"
 #include "invoice_screens.h"
+#include "navigation/navigator.h"
 #include "platform/recording_file_opener.h"
 #include "platform/scripted_file_dialogs.h"
 #include "screens/facturation_page.h"
-#include "navigation/navigator.h"
 #include "support/find_widget.h"
 #include "support/screenshot.h"
 
@@ -16,8 +16,15 @@
 
 namespace {
 
-const InvoiceJson smsInvoice{.id = "f9", .numero = "17", .origine = "ALPHA", .mois = "2024-03", .type = "sms",
-                             .nombreCall = {}, .nombreSms = 9120, .volume = {}, .tarif = 0.05,
+const InvoiceJson smsInvoice{.id = "f9",
+                             .numero = "17",
+                             .origine = "ALPHA",
+                             .mois = "2024-03",
+                             .type = "sms",
+                             .nombreCall = {},
+                             .nombreSms = 9120,
+                             .volume = {},
+                             .tarif = 0.05,
                              .adresse = "Rue 12, Plateau"};
 
 // The information cells of the page, each as "label: value", and the width of each.
@@ -34,9 +41,8 @@ Cells cellsOf(QWidget *page)
     if (!grid)
         return cells;
     QList<QWidget *> found = grid->findChildren<QWidget *>(QStringLiteral("infoCell"));
-    std::sort(found.begin(), found.end(), [](QWidget *a, QWidget *b) {
-        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
-    });
+    std::sort(found.begin(), found.end(),
+              [](QWidget *a, QWidget *b) { return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x(); });
     for (QWidget *cell : found) {
         cells.texts.append(cell->accessibleName() + QStringLiteral(": ")
                            + cell->findChild<QLabel *>(QStringLiteral("infoValue"))->text());

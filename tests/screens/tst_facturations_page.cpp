@@ -4,9 +4,9 @@
 #include "components/table/my_table.h"
 #include "documents/invoice_file_name.h"
 #include "invoice_screens.h"
+#include "navigation/navigator.h"
 #include "platform/scripted_file_dialogs.h"
 #include "screens/facturations_interco_page.h"
-#include "navigation/navigator.h"
 #include "support/find_widget.h"
 #include "support/screenshot.h"
 
@@ -22,8 +22,14 @@ namespace {
 const std::string unfiltered = "/api/v1/factures?type=null&date=null";
 
 const InvoiceJson first{.id = "f1", .numero = "1", .origine = "ORANGE"};
-const InvoiceJson second{.id = "f2", .numero = "2", .origine = "MTN", .type = "sms", .nombreCall = {},
-                         .nombreSms = 9120, .volume = {}, .tarif = 0.05};
+const InvoiceJson second{.id = "f2",
+                         .numero = "2",
+                         .origine = "MTN",
+                         .type = "sms",
+                         .nombreCall = {},
+                         .nombreSms = 9120,
+                         .volume = {},
+                         .tarif = 0.05};
 const InvoiceJson third{.id = "f3", .numero = "3", .origine = "MOOV", .montant = {}};
 
 InvoiceModel modelOf(const InvoiceJson &json)
@@ -63,7 +69,10 @@ private:
     void openWith(const std::string &listJson);
     MyTable *table() const { return _screens->page()->findChild<MyTable *>(QStringLiteral("invoiceTable")); }
     QLineEdit *field(const QString &label) const { return findByAccessibleName<QLineEdit>(_screens->page(), label); }
-    QPushButton *button(const QString &label) const { return findByAccessibleName<QPushButton>(_screens->page(), label); }
+    QPushButton *button(const QString &label) const
+    {
+        return findByAccessibleName<QPushButton>(_screens->page(), label);
+    }
     std::vector<std::string> facturesTargets() const;
 
     std::unique_ptr<InvoiceScreens> _screens;
@@ -120,6 +129,7 @@ void TestFacturationsPage::firstDisplayAndReloadAskForEverything()
     QCOMPARE(field("Type de facture")->text(), QStringLiteral("sms"));
 }
 
+// clang-format off
 void TestFacturationsPage::searchSendsTheTextsAsTyped_data()
 {
     QTest::addColumn<QString>("type");
@@ -131,6 +141,7 @@ void TestFacturationsPage::searchSendsTheTextsAsTyped_data()
     QTest::newRow("both") << "call x" << "12032024" << "12/03/2024"
                           << "/api/v1/factures?type=call%20x&date=12%2F03%2F2024";
 }
+// clang-format on
 
 void TestFacturationsPage::searchSendsTheTextsAsTyped()
 {
@@ -164,6 +175,7 @@ void TestFacturationsPage::emptyReplyShowsEmptyStateWithoutDownload()
     saveScreenshot(_screens->outer(), "facturations_empty");
 }
 
+// clang-format off
 void TestFacturationsPage::failedLoadShowsItsView_data()
 {
     QTest::addColumn<int>("status");
@@ -173,6 +185,7 @@ void TestFacturationsPage::failedLoadShowsItsView_data()
     QTest::newRow("not found") << 404 << std::string(R"({"code":"not_found"})") << "notFoundScreen";
     QTest::newRow("server error") << 500 << std::string("{}") << "wrongThingScreen";
 }
+// clang-format on
 
 void TestFacturationsPage::failedLoadShowsItsView()
 {

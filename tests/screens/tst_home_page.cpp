@@ -1,16 +1,15 @@
-#include "screen_fixture.h"
-
 #include "backend/backend_client.h"
+#include "components/feedback/message_bar.h"
 #include "components/form/custom_dropdown_menu.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/form/loading_button.h"
-#include "components/feedback/message_bar.h"
 #include "components/pickers/multiple_image_picker.h"
+#include "navigation/navigation_service.h"
 #include "platform/recording_file_opener.h"
 #include "platform/scripted_file_dialogs.h"
+#include "screen_fixture.h"
 #include "screens/home_page.h"
 #include "shell/main_page.h"
-#include "navigation/navigation_service.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -37,7 +36,10 @@ private Q_SLOTS:
 
 private:
     HomePage *_page() const;
-    CustomDropdownMenu *_nodes() const { return _page()->findChild<CustomDropdownMenu *>(QStringLiteral("nodeDropdown")); }
+    CustomDropdownMenu *_nodes() const
+    {
+        return _page()->findChild<CustomDropdownMenu *>(QStringLiteral("nodeDropdown"));
+    }
     LoadingButton *_submit() const { return _page()->findChild<LoadingButton *>(QStringLiteral("submitButton")); }
     // Adds workbooks through the picker's dialog and waits until the form holds them.
     void _addWorkbooks(const QStringList &paths);
@@ -130,7 +132,8 @@ void TestHomePage::successSavesTheReplyAndOffersToOpenIt()
     const QString b = _fixture->workbook(QStringLiteral("b.xlsm"));
     _addWorkbooks({a, b});
     shoot(_main.get(), QStringLiteral("home_page_workbooks"));
-    const QString target = QDir::temp().filePath(QStringLiteral("tallyvane-missing-%1.xlsx").arg(QCoreApplication::applicationPid()));
+    const QString target =
+        QDir::temp().filePath(QStringLiteral("tallyvane-missing-%1.xlsx").arg(QCoreApplication::applicationPid()));
     _fixture->dialogs().choose(target);
 
     QTest::mouseClick(_submit(), Qt::LeftButton);
@@ -218,7 +221,7 @@ void TestHomePage::failureCards()
     QTRY_COMPARE(shownCard(_page()), card);
     shoot(_main.get(), QStringLiteral("home_page_failure"));
     QTRY_VERIFY(_submit()->isEnabled() && !_submit()->isLoading()); // the snapshot arrives on a later turn
-    QCOMPARE(_fixture->dialogs().requests().size(), 1); // no save dialog
+    QCOMPARE(_fixture->dialogs().requests().size(), 1);             // no save dialog
     QCOMPARE(_page()->findChild<MultipleImagePicker *>()->files().size(), 1);
 }
 

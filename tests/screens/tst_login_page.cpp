@@ -3,8 +3,8 @@
 #include "backend/unique_instance.h"
 #include "backend/user_model.h"
 #include "components/feedback/overlay_notifications.h"
-#include "shell/my_app.h"
 #include "navigation/navigator.h"
+#include "shell/my_app.h"
 #include "shell/setup_locator.h"
 #include "support/await_task.h"
 #include "support/find_widget.h"
@@ -227,7 +227,8 @@ void TestLoginPage::refusedSignInShowsItsCard_data()
     const QString general = QStringLiteral("Une erreur s'est produite veuillez réesayer plus tard");
     const QString problem = QStringLiteral("Un problème rencontré");
     QTest::newRow("401 wrong_credentials") << 401 << R"({"code":"wrong_credentials"})" << authTitle << authText;
-    QTest::newRow("400 wrong_credentials") << 400 << R"({"code":"wrong_credentials","data":{}})" << authTitle << authText;
+    QTest::newRow("400 wrong_credentials")
+        << 400 << R"({"code":"wrong_credentials","data":{}})" << authTitle << authText;
     QTest::newRow("500 wrong_credentials") << 500 << R"({"code":"wrong_credentials"})" << authTitle << authText;
     QTest::newRow("401 plain text") << 401 << "Unauthorized" << problem << general;
     QTest::newRow("403 other code") << 403 << R"({"code":"locked"})" << problem << general;

@@ -4,12 +4,12 @@
 #include "backend/unique_instance.h"
 #include "backend/user_model.h"
 #include "components/app_bar.h"
-#include "components/form/loading_button.h"
 #include "components/feedback/overlay_notifications.h"
+#include "components/form/loading_button.h"
 #include "components/theme.h"
+#include "navigation/navigation_service.h"
 #include "screens/setting_page.h"
 #include "shell/main_page.h"
-#include "navigation/navigation_service.h"
 #include "shell/route_generator.h"
 #include "shell/side_bar.h"
 #include "support/await_task.h"
@@ -180,7 +180,8 @@ void TestSettingPage::shortCurrentPasswordIsRefusedWithoutRequest()
     _press();
     QVERIFY(_card());
     QCOMPARE(_card()->accessibleName(), QStringLiteral("Erreur de mot de passe"));
-    QCOMPARE(_card()->accessibleDescription(), QStringLiteral("Les mots de passe doivent etre composer de minimum 5 caracteres"));
+    QCOMPARE(_card()->accessibleDescription(),
+             QStringLiteral("Les mots de passe doivent etre composer de minimum 5 caracteres"));
     QCOMPARE(_server->requestCount(), size_t(0));
 
     // Five characters for the current one, one for the new one: sent (Enter in a field submits too).
@@ -204,6 +205,7 @@ void TestSettingPage::typedPasswordsStayHidden()
     saveScreenshot(_outer.get(), QStringLiteral("setting_page"));
 }
 
+// clang-format off
 void TestSettingPage::failureKeepsTheFormAndSession_data()
 {
     QTest::addColumn<int>("status"); // 0: backend unreachable
@@ -219,6 +221,7 @@ void TestSettingPage::failureKeepsTheFormAndSession_data()
     QTest::newRow("unreachable") << 0 << "" << "Un problème rencontré"
                                  << "Veuillez vérifier votre connexion à internet et réessayer";
 }
+// clang-format on
 
 void TestSettingPage::failureKeepsTheFormAndSession()
 {

@@ -1,14 +1,13 @@
-#include "screen_fixture.h"
-
 #include "backend/backend_client.h"
+#include "components/feedback/message_bar.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/form/loading_button.h"
-#include "components/feedback/message_bar.h"
+#include "navigation/navigation_service.h"
 #include "platform/scripted_file_dialogs.h"
+#include "screen_fixture.h"
 #include "screens/facturation_interco_page.h"
 #include "screens/upload_facturation_adress.h"
 #include "shell/main_page.h"
-#include "navigation/navigation_service.h"
 #include "shell/side_bar.h"
 
 #include <QLabel>
@@ -82,7 +81,8 @@ void TestUploadFacturationAdress::warningLineFollowsTheFlag()
         QCOMPARE(warning->text(), QStringLiteral("Veuillez charger d'abord les adresses de la facturation"));
     QVERIFY(_submit()->isEnabled());
     QCOMPARE(_submit()->text(), QStringLiteral("Charger"));
-    shoot(_main.get(), redirected ? QStringLiteral("upload_adress_redirected") : QStringLiteral("upload_adress_settings"));
+    shoot(_main.get(),
+          redirected ? QStringLiteral("upload_adress_redirected") : QStringLiteral("upload_adress_settings"));
 }
 
 void TestUploadFacturationAdress::chargerWithoutWorkbookLogsFalseAndSendsNothing()
@@ -110,7 +110,8 @@ void TestUploadFacturationAdress::successLeavesTheInvoiceListAlone()
     _fixture->server().reply("POST", "/api/v1/upload/address", 200, R"({"inserted":12})");
     _main = _fixture->openMainPage(QStringLiteral("facturations"));
     NavigationService::navigate(QStringLiteral("register_register"));
-    QTRY_COMPARE(_main->innerNavigator()->routeNames(), (QStringList{"facturations", "register_register", "facturation_adress"}));
+    QTRY_COMPARE(_main->innerNavigator()->routeNames(),
+                 (QStringList{"facturations", "register_register", "facturation_adress"}));
     QVERIFY(_page()->findChild<QLabel *>(QStringLiteral("addressWarning")));
 
     const QString workbook = _fixture->workbook(QStringLiteral("adresses.xlsx"), "adresses des partenaires");

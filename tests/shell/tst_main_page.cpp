@@ -1,9 +1,9 @@
 #include "backend/unique_instance.h"
 #include "backend/user_model.h"
 #include "components/theme.h"
-#include "shell/main_page.h"
 #include "navigation/my_navigator_observer.h"
 #include "navigation/navigation_service.h"
+#include "shell/main_page.h"
 #include "shell/nested_route_generator.h"
 #include "shell/route_generator.h"
 #include "shell/side_bar.h"
@@ -53,7 +53,7 @@ QWidget *outerRoutes(const QString &name, const QVariant &arguments)
 bool near(QRgb a, QRgb b, int tolerance)
 {
     return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
-        && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+           && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 bool containsColor(const QImage &image, const QRect &area, QRgb color)
@@ -328,7 +328,8 @@ void TestMainPage::observerForwardsPagesWithSecondRoute()
     navigator.removeRoute(dialog); // a dialog is not a page: not reported
     navigator.pushNamed("b");
     navigator.pushNamedAndRemoveUntil("c", [](const Route &) { return false; });
-    QCOMPARE(events, (QStringList{"push a -", "push b a", "pop b a", "push b a", "push c b", "remove b -", "remove a -"}));
+    QCOMPARE(events,
+             (QStringList{"push a -", "push b a", "pop b a", "push b a", "push c b", "remove b -", "remove a -"}));
 }
 
 void TestMainPage::sideBarFollowsTheme()

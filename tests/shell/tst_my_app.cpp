@@ -1,7 +1,7 @@
 #include "backend/unique_instance.h"
 #include "components/theme.h"
-#include "shell/my_app.h"
 #include "navigation/navigator.h"
+#include "shell/my_app.h"
 #include "shell/setup_locator.h"
 #include "shell/theme_switcher_bloc.h"
 

@@ -2,9 +2,9 @@
 #include "backend/secure_store.h"
 #include "backend/unique_instance.h"
 #include "backend/user_model.h"
+#include "navigation/navigation_service.h"
 #include "shell/circle_avatar_letters.h"
 #include "shell/main_page.h"
-#include "navigation/navigation_service.h"
 #include "shell/route_generator.h"
 #include "shell/side_bar.h"
 #include "shell/side_bar_bottom_widget.h"
@@ -86,6 +86,7 @@ void TestSideBar::cleanup()
     SecureStore::setInstance(nullptr);
 }
 
+// clang-format off
 void TestSideBar::shorterName_data()
 {
     QTest::addColumn<QString>("fullName");
@@ -100,6 +101,7 @@ void TestSideBar::shorterName_data()
     QTest::newRow("blank") << "   " << "";
     QTest::newRow("empty") << "" << "";
 }
+// clang-format on
 
 void TestSideBar::shorterName()
 {
@@ -108,6 +110,7 @@ void TestSideBar::shorterName()
     QCOMPARE(StringUtils::getShorterName(fullName), shorter);
 }
 
+// clang-format off
 void TestSideBar::avatar_data()
 {
     QTest::addColumn<QString>("displayName");
@@ -121,6 +124,7 @@ void TestSideBar::avatar_data()
     QTest::newRow("extra spaces") << "  Jean   Dupont  " << "JD" << QRgb(0xFF4CAF50);
     QTest::newRow("empty") << "" << "" << QRgb(0xFFFF9800);
 }
+// clang-format on
 
 void TestSideBar::avatar()
 {
@@ -181,12 +185,14 @@ void TestSideBar::clickingSelectedEntryDoesNothing()
     QVERIFY(selected->isSelected() && !bar.items().at(2)->isSelected());
 }
 
+// clang-format off
 void TestSideBar::keyboardActivatesEntry_data()
 {
     QTest::addColumn<int>("key");
     QTest::newRow("space") << int(Qt::Key_Space);
     QTest::newRow("enter") << int(Qt::Key_Return);
 }
+// clang-format on
 
 void TestSideBar::keyboardActivatesEntry()
 {

@@ -3,8 +3,8 @@
 #include "backend/secure_store.h"
 #include "backend/unique_instance.h"
 #include "backend/user_model.h"
-#include "shell/my_app.h"
 #include "navigation/navigator.h"
+#include "shell/my_app.h"
 #include "shell/setup_locator.h"
 #include "support/await_task.h"
 #include "support/find_widget.h"
@@ -159,7 +159,8 @@ void TestStartUp::launchErrorRetryRunsTheStartUpAgain()
     QTRY_COMPARE(routes(app), (QStringList{"splash_screen", "login"}));
     app.navigator()->pushNamed("launch_error");
     QWidget *page = app.navigator()->currentPage();
-    QCOMPARE(page->findChild<QLabel *>("errorTitle")->text(), QStringLiteral("Une erreur s'est produite lors du lancement"));
+    QCOMPARE(page->findChild<QLabel *>("errorTitle")->text(),
+             QStringLiteral("Une erreur s'est produite lors du lancement"));
     QCOMPARE(page->findChild<QLabel *>("errorDescription")->text(),
              QStringLiteral("Veuillez vérifier votre connexion au serveur et réessayer"));
     const QPixmap image = page->findChild<QLabel *>("errorImage")->pixmap();

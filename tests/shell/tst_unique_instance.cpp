@@ -4,11 +4,22 @@
 
 // Each test uses its own types: the registry is process-wide and never forgets an instance.
 namespace registry_test {
-struct Updated { int value = 0; };
-struct Registered { int value = 0; };
-struct Missing { };
-struct Built { int value = 0; };
-struct Failing { };
+struct Updated
+{
+    int value = 0;
+};
+struct Registered
+{
+    int value = 0;
+};
+struct Missing
+{ };
+struct Built
+{
+    int value = 0;
+};
+struct Failing
+{ };
 } // namespace registry_test
 
 using namespace registry_test;
@@ -59,7 +70,10 @@ void TestUniqueInstance::getUnknownNamesTheType()
 void TestUniqueInstance::factoryRunsOnceAtFirstGet()
 {
     int calls = 0;
-    locator().registerFactory<Built>([&calls] { ++calls; return std::make_shared<Built>(Built{7}); });
+    locator().registerFactory<Built>([&calls] {
+        ++calls;
+        return std::make_shared<Built>(Built{7});
+    });
     QCOMPARE(calls, 0);
     QCOMPARE(locator().get<Built>().value, 7);
     QCOMPARE(locator().get<Built>().value, 7);

@@ -45,8 +45,7 @@ struct Outcome
 };
 
 struct Done
-{
-};
+{ };
 
 namespace detail {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <httplib.h>
 #include <functional>
+#include <httplib.h>
 #include <memory>
 #include <mutex>
 #include <string>

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QtEndian>
-
 #include <algorithm>
 #include <functional>
 
@@ -82,8 +81,7 @@ QImage renderArtwork(const Artwork &artwork)
     image.fill(print ? Qt::white : Qt::transparent);
     {
         QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                               | QPainter::SmoothPixmapTransform);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         if (print)
             painter.scale(double(image.width()) / artwork.size.width(), double(image.height()) / artwork.size.height());
         artwork.draw(painter, QRectF(QPointF(0, 0), QSizeF(artwork.size)));

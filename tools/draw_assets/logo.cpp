@@ -63,8 +63,8 @@ void drawLogo(QPainter &painter, const QRectF &canvas)
     const QString first = QStringLiteral("Tally");
     const QString second = QStringLiteral("vane");
     const QPainterPath firstPath = Shapes::textPath(first, font);
-    const QPainterPath secondPath
-        = Shapes::textPath(second, font).translated(QFontMetricsF(font).horizontalAdvance(first), 0);
+    const QPainterPath secondPath =
+        Shapes::textPath(second, font).translated(QFontMetricsF(font).horizontalAdvance(first), 0);
     const QRectF wordBounds = firstPath.boundingRect().united(secondPath.boundingRect());
 
     const QRectF textBox(markBox.right() + 24, canvas.top() + 30, canvas.right() - markBox.right() - 34,

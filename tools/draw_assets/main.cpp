@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
-
 #include <array>
 
 int main(int argc, char *argv[])

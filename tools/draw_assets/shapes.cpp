@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QtMath>
-
 #include <vector>
 
 namespace Shapes {
@@ -48,8 +47,8 @@ QTransform fitInto(const QRectF &source, const QRectF &target, Qt::Alignment ali
     else if (alignment & Qt::AlignBottom)
         y = target.bottom() - scaled.height();
 
-    return QTransform::fromTranslate(-source.left(), -source.top())
-        * QTransform::fromScale(scale, scale) * QTransform::fromTranslate(x, y);
+    return QTransform::fromTranslate(-source.left(), -source.top()) * QTransform::fromScale(scale, scale)
+           * QTransform::fromTranslate(x, y);
 }
 
 QPainterPath blob(const QRectF &bounds, std::initializer_list<qreal> radiusFactors)

@@ -8,7 +8,6 @@
 #include <QRectF>
 #include <QString>
 #include <QTransform>
-
 #include <initializer_list>
 
 class QPainter;

@@ -44,10 +44,9 @@ void drawVantelcoLogo(QPainter &painter, const QRectF &canvas)
     drawMark(painter);
     painter.restore();
 
-    const QPainterPath word
-        = Shapes::textPath(QStringLiteral("VANTELCO"), Shapes::wordmarkFont(14, QFont::SemiCondensed));
-    const QRectF textBox(markBox.right() + 16, canvas.top(), canvas.right() - markBox.right() - 22,
-                         canvas.height());
+    const QPainterPath word =
+        Shapes::textPath(QStringLiteral("VANTELCO"), Shapes::wordmarkFont(14, QFont::SemiCondensed));
+    const QRectF textBox(markBox.right() + 16, canvas.top(), canvas.right() - markBox.right() - 22, canvas.height());
     painter.setPen(Qt::NoPen);
     painter.setBrush(Palette::ink);
     painter.drawPath(Shapes::fitInto(word.boundingRect(), textBox, Qt::AlignLeft | Qt::AlignVCenter).map(word));

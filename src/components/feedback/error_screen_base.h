@@ -10,7 +10,7 @@ class QPushButton;
 // What an error or empty-state view shows, top to bottom.
 struct ErrorScreenContent
 {
-    QString image; // packaged asset path, e.g. "assets/error.png"
+    QString image;        // packaged asset path, e.g. "assets/error.png"
     int imageWidth = 192; // logical pixels; the height follows the picture's proportions
     QString title;
     std::optional<int> titleSize; // the title's own font size, else the title style's 20

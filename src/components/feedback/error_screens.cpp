@@ -18,12 +18,13 @@ RetryButton *retryButton(std::function<void()> onRetry)
 } // namespace
 
 NetworkErrorScreen::NetworkErrorScreen(std::function<void()> onRetry, QWidget *parent)
-    : ErrorScreenBase({.image = QStringLiteral("assets/no_network.png"),
-                       .imageWidth = 256,
-                       .title = QStringLiteral("Erreur de connection"),
-                       .description = QStringLiteral("Veuillez vérifier votre connection internet de réessayer plus tard"),
-                       .action = retryButton(std::move(onRetry))},
-                      parent)
+    : ErrorScreenBase(
+        {.image = QStringLiteral("assets/no_network.png"),
+         .imageWidth = 256,
+         .title = QStringLiteral("Erreur de connection"),
+         .description = QStringLiteral("Veuillez vérifier votre connection internet de réessayer plus tard"),
+         .action = retryButton(std::move(onRetry))},
+        parent)
 {
     setObjectName(QStringLiteral("networkErrorScreen"));
 }

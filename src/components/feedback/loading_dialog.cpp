@@ -15,8 +15,7 @@
 class LoadingDialog : public QWidget
 {
 public:
-    explicit LoadingDialog(std::shared_ptr<LoadingDialogController> controller)
-        : _controller(std::move(controller))
+    explicit LoadingDialog(std::shared_ptr<LoadingDialogController> controller) : _controller(std::move(controller))
     {
         setObjectName(QStringLiteral("loadingDialog"));
         setAccessibleName(QStringLiteral("Chargement"));

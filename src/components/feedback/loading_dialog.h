@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QObject>
 #include <QCoroTask>
+#include <QObject>
 #include <functional>
 #include <memory>
 
@@ -36,7 +36,7 @@ private:
     std::function<void()> _closeAction;
 };
 
-// Covers the whole window (the outermost navigator above `context`, side bar included) with a dimmed barrier and a spinner
-// until the returned controller closes it. Clicks on the barrier and Escape do nothing. Returns at once,
-// before the dialog has been drawn.
+// Covers the whole window (the outermost navigator above `context`, side bar included) with a dimmed barrier and a
+// spinner until the returned controller closes it. Clicks on the barrier and Escape do nothing. Returns at once, before
+// the dialog has been drawn.
 std::shared_ptr<LoadingDialogController> showLoadingDialog(QWidget *context);

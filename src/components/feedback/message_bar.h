@@ -46,4 +46,5 @@ private:
 };
 
 // Shows `text` (and `action`) in a message bar for `context`'s screen, replacing any bar shown.
-MessageBar *showMessageBar(QWidget *context, const QString &text, std::optional<MessageBarAction> action = std::nullopt);
+MessageBar *showMessageBar(QWidget *context, const QString &text,
+                           std::optional<MessageBarAction> action = std::nullopt);

@@ -66,10 +66,11 @@ NotificationCard::NotificationCard(const OverlayNotificationWidget &notification
 
     auto *column = new QVBoxLayout;
     column->setSpacing(0);
-    column->addWidget(textLabel(notification.title, QStringLiteral("notificationTitle"), theme.onPrimaryContainer, 700));
-    column->addSpacing(6);
     column->addWidget(
-        textLabel(notification.description, QStringLiteral("notificationDescription"), theme.onSecondaryContainer, 400));
+        textLabel(notification.title, QStringLiteral("notificationTitle"), theme.onPrimaryContainer, 700));
+    column->addSpacing(6);
+    column->addWidget(textLabel(notification.description, QStringLiteral("notificationDescription"),
+                                theme.onSecondaryContainer, 400));
     column->addSpacing(8);
     column->addWidget(_closeButton, 0, Qt::AlignRight);
 

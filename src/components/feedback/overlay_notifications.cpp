@@ -62,7 +62,13 @@ bool OverlayNotifications::eventFilter(QObject *watched, QEvent *event)
             _place();
         } else if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
             // A page pushed or popped is raised over its siblings: stay on top of it.
-            QMetaObject::invokeMethod(this, [this] { if (_entry) _entry->raise(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (_entry)
+                        _entry->raise();
+                },
+                Qt::QueuedConnection);
         }
     }
     return QObject::eventFilter(watched, event);

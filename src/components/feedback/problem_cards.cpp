@@ -24,15 +24,17 @@ bool isSocketFailure(const std::exception_ptr &error)
 
 const OverlayNotificationWidget &connectionProblemNotification()
 {
-    static const OverlayNotificationWidget card{MaterialIcons::wifiOff, red, red, QStringLiteral("Un problème rencontré"),
-                                                QStringLiteral("Veuillez vérifier votre connexion à internet et réessayer")};
+    static const OverlayNotificationWidget card{
+        MaterialIcons::wifiOff, red, red, QStringLiteral("Un problème rencontré"),
+        QStringLiteral("Veuillez vérifier votre connexion à internet et réessayer")};
     return card;
 }
 
 const OverlayNotificationWidget &generalProblemNotification()
 {
-    static const OverlayNotificationWidget card{MaterialIcons::warning, red, red, QStringLiteral("Un problème rencontré"),
-                                                QStringLiteral("Une erreur s'est produite veuillez réesayer plus tard")};
+    static const OverlayNotificationWidget card{
+        MaterialIcons::warning, red, red, QStringLiteral("Un problème rencontré"),
+        QStringLiteral("Une erreur s'est produite veuillez réesayer plus tard")};
     return card;
 }
 

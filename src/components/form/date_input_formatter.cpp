@@ -17,8 +17,8 @@ bool isSeparatorPosition(int position)
 
 bool keepsMask(const QString &text)
 {
-    return text.size() <= maskLength && text.count(separator) == 2 && text.size() > 5
-        && text.at(2) == separator && text.at(5) == separator;
+    return text.size() <= maskLength && text.count(separator) == 2 && text.size() > 5 && text.at(2) == separator
+           && text.at(5) == separator;
 }
 
 } // namespace
@@ -99,4 +99,3 @@ TextEditingValue DateInputFormatter::formatEditUpdate(const TextEditingValue &ol
     cursor = std::min(cursor, maskLength);
     return TextEditingValue{result, cursor, cursor};
 }
-

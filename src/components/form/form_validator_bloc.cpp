@@ -4,8 +4,7 @@
 
 FormValidatorBloc::FormValidatorBloc(QHash<QString, ValidatorField> fields, QObject *parent)
     : QObject(parent), _data{std::move(fields)}
-{
-}
+{ }
 
 void FormValidatorBloc::changeValue(const QString &key, FormValue value)
 {
@@ -56,5 +55,10 @@ bool FormValidatorBloc::_verifyAllFields(bool requiredOn)
 void FormValidatorBloc::_notify()
 {
     QMetaObject::invokeMethod(
-        this, [this] { if (!_closed) Q_EMIT changed(_data); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (!_closed)
+                Q_EMIT changed(_data);
+        },
+        Qt::QueuedConnection);
 }

@@ -11,8 +11,7 @@ class UnknownFieldError : public std::invalid_argument
 public:
     explicit UnknownFieldError(const QString &key)
         : std::invalid_argument(QStringLiteral("field with key: %1 not found").arg(key).toStdString())
-    {
-    }
+    { }
 };
 
 // The form holder of a screen: named fields, their verification, the validity and loading flags, and a

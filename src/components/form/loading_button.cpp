@@ -15,15 +15,14 @@ QString rgba(const QColor &color, int alpha)
 
 } // namespace
 
-LoadingButton::LoadingButton(const QString &text, QWidget *parent) : LoadingButton(text, Style::Filled, parent)
-{
-}
+LoadingButton::LoadingButton(const QString &text, QWidget *parent) : LoadingButton(text, Style::Filled, parent) { }
 
 LoadingButton::LoadingButton(const QString &text, Style style, QWidget *parent)
-    : QPushButton(text, parent)
-    , _label(text)
-    , _spinner(style == Style::Filled ? new CircularProgressIndicator(Qt::white, filledSpinnerDiameter, this)
-                                      : new CircularProgressIndicator(Theme::current().primary, tonalSpinnerDiameter, this))
+    : QPushButton(text, parent),
+      _label(text),
+      _spinner(style == Style::Filled
+                   ? new CircularProgressIndicator(Qt::white, filledSpinnerDiameter, this)
+                   : new CircularProgressIndicator(Theme::current().primary, tonalSpinnerDiameter, this))
 {
     const Theme &theme = Theme::current();
     setAccessibleName(text);

@@ -18,8 +18,11 @@ constexpr int errorTextSize = 12;
 
 MyOutlineTextField::MyOutlineTextField(const QString &initialText, const QString &label, ChangeCallback onChanged,
                                        char16_t icon, MyOutlineTextFieldOptions options, QWidget *parent)
-    : QWidget(parent), _onChanged(std::move(onChanged)), _inputFormatters(std::move(options.inputFormatters)),
-      _lineEdit(new QLineEdit(initialText)), _error(new QLabel)
+    : QWidget(parent),
+      _onChanged(std::move(onChanged)),
+      _inputFormatters(std::move(options.inputFormatters)),
+      _lineEdit(new QLineEdit(initialText)),
+      _error(new QLabel)
 {
     _lineEdit->setObjectName(QStringLiteral("input"));
     _lineEdit->setAccessibleName(label);

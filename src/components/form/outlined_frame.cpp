@@ -113,8 +113,8 @@ void OutlinedFrame::paintEvent(QPaintEvent *)
                            metrics.height());
     } else {
         const qreal left = _content->geometry().left() + 2;
-        labelRect = QRectF(left, box.center().y() - metrics.height() / 2.0, width() - left - sidePadding,
-                           metrics.height());
+        labelRect =
+            QRectF(left, box.center().y() - metrics.height() / 2.0, width() - left - sidePadding, metrics.height());
     }
 
     // The floated label interrupts the border line.

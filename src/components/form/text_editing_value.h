@@ -20,5 +20,6 @@ struct TextEditingValue
 
 // Turns the field's value after an edit (`newValue`) into the value the field is to show, knowing the
 // value before it (`oldValue`). Returning `oldValue` refuses the edit.
-using TextInputFormatter = std::function<TextEditingValue(const TextEditingValue &oldValue, const TextEditingValue &newValue)>;
+using TextInputFormatter =
+    std::function<TextEditingValue(const TextEditingValue &oldValue, const TextEditingValue &newValue)>;
 using TextInputFormatters = QList<TextInputFormatter>;

@@ -1,11 +1,11 @@
 #include "components/form/validator_field.h"
 
 ValidatorField::ValidatorField(FormValue value, std::optional<QString> requiredMessage, Validator validator)
-    : _value(std::move(value)), _requiredMessage(std::move(requiredMessage)),
+    : _value(std::move(value)),
+      _requiredMessage(std::move(requiredMessage)),
       _requiredValidator(_requiredMessage ? &ValidatorField::_requiredDefaultValidator : nullptr),
       _validator(std::move(validator))
-{
-}
+{ }
 
 std::optional<QString> ValidatorField::verify(bool requiredOn, const FormValues &formValues)
 {

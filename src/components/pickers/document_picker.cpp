@@ -33,13 +33,14 @@ ElidedLabel *sizedLine(const QString &text, int pixelSize)
 } // namespace
 
 DocumentPicker::DocumentPicker(QWidget *parent)
-    : SquareFilePicker({QSize(100, 200),
-                        QStringLiteral("Selectionner un document"),
-                        {QStringLiteral("Document"), {QStringLiteral("*.xlsx"), QStringLiteral("*.xlsm"), QStringLiteral("*.xlsb")}},
-                        placeholder,
-                        _builder,
-                        {QColor::fromRgbF(blue.redF(), blue.greenF(), blue.blueF(), 0.12), blue, 1, 6}},
-                       parent)
+    : SquareFilePicker(
+        {QSize(100, 200),
+         QStringLiteral("Selectionner un document"),
+         {QStringLiteral("Document"), {QStringLiteral("*.xlsx"), QStringLiteral("*.xlsm"), QStringLiteral("*.xlsb")}},
+         placeholder,
+         _builder,
+         {QColor::fromRgbF(blue.redF(), blue.greenF(), blue.blueF(), 0.12), blue, 1, 6}},
+        parent)
 {
     setObjectName(QStringLiteral("documentPicker"));
 }

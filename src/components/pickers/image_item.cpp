@@ -10,9 +10,7 @@
 #include <QToolButton>
 
 ImageItem::ImageItem(Zfile file, QWidget *parent)
-    : QWidget(parent)
-    , _file(std::move(file))
-    , _deleteButton(new QToolButton(this))
+    : QWidget(parent), _file(std::move(file)), _deleteButton(new QToolButton(this))
 {
     setObjectName(QStringLiteral("imageItem"));
     setMinimumHeight(56);

@@ -45,17 +45,18 @@ QPushButton *textButton(const QString &text, const QString &objectName, const QC
 } // namespace
 
 MultipleImagePicker::MultipleImagePicker(QList<Zfile> initialFiles, QWidget *parent)
-    : QWidget(parent)
-    , _files(std::move(initialFiles))
-    , _box(new TapArea({QColor(0xFFEEEEEE), QColor(0xFF9E9E9E), 2, 8}, this))
-    , _boxPages(new QStackedLayout(_box))
-    , _emptyPage(new QWidget(_box))
-    , _listPage(new QScrollArea(_box))
-    , _rows(new QWidget)
-    , _rowsLayout(new QVBoxLayout(_rows))
-    , _buttonRow(new QWidget(this))
-    , _addButton(textButton(QStringLiteral("Ajouter"), QStringLiteral("addFilesButton"), QColor(0xFF2196F3), _buttonRow))
-    , _deleteAllButton(textButton(QStringLiteral("Supprimer tous les fichiers"), QStringLiteral("deleteAllFilesButton"),
+    : QWidget(parent),
+      _files(std::move(initialFiles)),
+      _box(new TapArea({QColor(0xFFEEEEEE), QColor(0xFF9E9E9E), 2, 8}, this)),
+      _boxPages(new QStackedLayout(_box)),
+      _emptyPage(new QWidget(_box)),
+      _listPage(new QScrollArea(_box)),
+      _rows(new QWidget),
+      _rowsLayout(new QVBoxLayout(_rows)),
+      _buttonRow(new QWidget(this)),
+      _addButton(
+          textButton(QStringLiteral("Ajouter"), QStringLiteral("addFilesButton"), QColor(0xFF2196F3), _buttonRow)),
+      _deleteAllButton(textButton(QStringLiteral("Supprimer tous les fichiers"), QStringLiteral("deleteAllFilesButton"),
                                   QColor(0xFFF44336), _buttonRow))
 {
     const QString prompt = QStringLiteral("Cliquez pour choisir ou glissez déposez des fichiers");
@@ -74,14 +75,16 @@ MultipleImagePicker::MultipleImagePicker(QList<Zfile> initialFiles, QWidget *par
     emptyLayout->addWidget(icon);
     emptyLayout->addSpacing(10 - emptyLayout->spacing());
     emptyLayout->addWidget(centredLine(prompt, _emptyPage));
-    emptyLayout->addWidget(centredLine(QStringLiteral("Types de fichier pris en charge: .xlsx, .xlsm, .xlsb"), _emptyPage));
+    emptyLayout->addWidget(
+        centredLine(QStringLiteral("Types de fichier pris en charge: .xlsx, .xlsm, .xlsb"), _emptyPage));
     emptyLayout->addStretch();
 
     // Rows of the chosen files; clicks between and on them fall through to the box.
     _listPage->setObjectName(QStringLiteral("multipleFilePickerList"));
     _listPage->setFrameShape(QFrame::NoFrame);
     _listPage->setWidgetResizable(true);
-    _listPage->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    _listPage->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     QPalette rowsPalette = _rows->palette();
     rowsPalette.setColor(QPalette::WindowText, boxText);
     _rows->setPalette(rowsPalette);

@@ -12,16 +12,16 @@
 
 namespace {
 
-constexpr int overhang = 10;     // how far the round button reaches past the tile's top and right edges
+constexpr int overhang = 10; // how far the round button reaches past the tile's top and right edges
 constexpr int closeDiameter = 30;
 
 } // namespace
 
 SquareFilePicker::SquareFilePicker(Options options, QWidget *parent)
-    : QWidget(parent)
-    , _options(std::move(options))
-    , _tile(new TapArea(_options.decoration, this))
-    , _closeButton(new QToolButton(this))
+    : QWidget(parent),
+      _options(std::move(options)),
+      _tile(new TapArea(_options.decoration, this)),
+      _closeButton(new QToolButton(this))
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setFixedHeight(_options.size.height() + overhang);

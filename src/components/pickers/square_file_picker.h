@@ -19,10 +19,10 @@ class SquareFilePicker : public QWidget
 public:
     struct Options
     {
-        QSize size;              // the tile's; the round button reaches 10 beyond its top and right
-        QString dialogTitle;     // also the tile's tooltip and accessible name
-        FileTypeFilter filter;   // the only file type the dialog offers
-        std::function<QWidget *()> placeholder;              // shown while no file is held
+        QSize size;                             // the tile's; the round button reaches 10 beyond its top and right
+        QString dialogTitle;                    // also the tile's tooltip and accessible name
+        FileTypeFilter filter;                  // the only file type the dialog offers
+        std::function<QWidget *()> placeholder; // shown while no file is held
         std::function<QWidget *(const QString &path)> preview; // the view of the held file
         BoxDecoration decoration;
     };

@@ -249,8 +249,8 @@ void MyTableBase::mouseReleaseEvent(QMouseEvent *event)
 
 void MyTableBase::keyPressEvent(QKeyEvent *event)
 {
-    const bool activates = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
-        || event->key() == Qt::Key_Space;
+    const bool activates =
+        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
     const int row = currentIndex().row();
     if (activates && row >= 0 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         event->accept();

@@ -13,9 +13,9 @@ public:
                                  .arg(detail)
                                  .arg(operation)
                                  .toStdString()),
-          code(code), detail(detail)
-    {
-    }
+          code(code),
+          detail(detail)
+    { }
 
     unsigned long code;
     unsigned long detail;

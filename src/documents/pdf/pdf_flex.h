@@ -6,10 +6,7 @@
 class PdfColumn : public PdfElement
 {
 public:
-    explicit PdfColumn(PdfElements children, double spacing = 0)
-        : _children(std::move(children)), _spacing(spacing)
-    {
-    }
+    explicit PdfColumn(PdfElements children, double spacing = 0) : _children(std::move(children)), _spacing(spacing) { }
 
     double intrinsicWidth() const override;
     QSizeF layout(double maxWidth) override;

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 PdfImage::PdfImage(HPDF_Image image, double boxWidth)
-    : _image(image), _boxWidth(boxWidth),
+    : _image(image),
+      _boxWidth(boxWidth),
       _aspect(double(HPDF_Image_GetHeight(image)) / std::max<HPDF_UINT>(1, HPDF_Image_GetWidth(image)))
-{
-}
+{ }
 
 QSizeF PdfImage::layout(double maxWidth)
 {

@@ -2,8 +2,7 @@
 
 PdfPainter::PdfPainter(PdfDocument &document, HPDF_Page page)
     : _document(document), _page(page), _height(HPDF_Page_GetHeight(page))
-{
-}
+{ }
 
 PdfPainter::~PdfPainter()
 {

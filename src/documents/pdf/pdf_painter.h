@@ -44,6 +44,6 @@ private:
     HPDF_Font _font = nullptr;
     double _fontSize = 0;
     std::optional<quint32> _fillRgb; // unknown after a restored graphics state
-    int _alpha = 255;              // opacity applied through a saved graphics state, in 1/255
+    int _alpha = 255;                // opacity applied through a saved graphics state, in 1/255
     int _clipDepth = 0;
 };

@@ -55,7 +55,7 @@ void PdfTable::_shareWidth(double maxWidth)
             _widths[c] = widest[c] + (available - widestTotal) * widest[c] / widestTotal;
         else if (narrowestTotal <= available)
             _widths[c] = narrowest[c]
-                + (available - narrowestTotal) * (widest[c] - narrowest[c]) / (widestTotal - narrowestTotal);
+                         + (available - narrowestTotal) * (widest[c] - narrowest[c]) / (widestTotal - narrowestTotal);
         else
             _widths[c] = available * narrowest[c] / narrowestTotal;
     }

@@ -21,8 +21,7 @@ public:
 
     PdfTable(std::vector<PdfTableColumn> columns, std::vector<Row> rows)
         : _columns(std::move(columns)), _rows(std::move(rows))
-    {
-    }
+    { }
 
     double intrinsicWidth() const override;
     QSizeF layout(double maxWidth) override;
