@@ -13,8 +13,8 @@ struct ErrorScreenContent
     QString image;        // packaged asset path, e.g. "assets/error.png"
     int imageWidth = 192; // logical pixels; the height follows the picture's proportions
     QString title;
-    std::optional<int> titleSize; // the title's own font size, else the title style's 20
-    std::optional<QString> description;
+    std::optional<int> titleSize = std::nullopt; // the title's own font size, else the title style's 20
+    std::optional<QString> description = std::nullopt;
     QPushButton *action = nullptr; // taken over by the view
 };
 
