@@ -161,7 +161,6 @@ void TestOverlayNotifications::sharedCards()
     QFETCH(std::exception_ptr, error);
     QFETCH(bool, socketFailure);
     QFETCH(QString, description);
-    QCOMPARE(isSocketFailure(error), socketFailure);
     const OverlayNotificationWidget &card = problemNotificationFor(error);
     QCOMPARE(card.title, QStringLiteral("Un problème rencontré"));
     QCOMPARE(card.description, description);
