@@ -3,6 +3,7 @@
 #include "backend/api.h"
 #include "backend/auth_service.h"
 #include "backend/http_error.h"
+#include "backend/secure_store.h"
 #include "components/feedback/overlay_notifications.h"
 #include "components/feedback/problem_cards.h"
 #include "components/form/form_validator_bloc.h"
@@ -44,6 +45,16 @@ std::optional<QString> passwordLengthRule(const FormValue &value, const FormValu
     if (!text.isEmpty() && text.size() < 5)
         return QStringLiteral("Votre mot de passe doit contenir au moins 6 caracteres");
     return std::nullopt;
+}
+
+const OverlayNotificationWidget &keyringMissing()
+{
+    static const OverlayNotificationWidget card{
+        MaterialIcons::lock, QColor(0xFFF44336), QColor(0xFFF44336), QStringLiteral("Session non enregistrée"),
+        QStringLiteral("Aucun trousseau de clés n'est disponible sur cet ordinateur : votre session ne peut pas être "
+                       "gardée en sécurité. Installez un trousseau de clés, par exemple GNOME Keyring ou KWallet, "
+                       "puis reconnectez-vous.")};
+    return card;
 }
 
 QCoro::Task<void> removeStoredSession()
@@ -271,15 +282,20 @@ QCoro::Task<void> LoginPage::_submit()
             co_return;
         }
 
-        bool stored = false;
         try {
             co_await AuthService::registerAuthData(*auth);
-            stored = true;
+        } catch (const SecureStoreUnavailable &error) {
+            // Without a keyring the session could only be kept in clear: say what to install instead.
+            qCWarning(logError) << "the session could not be stored:" << error.what();
+            if (self)
+                OverlayNotifications::instance().notify(this, keyringMissing());
+            co_return;
         } catch (const std::exception &error) {
             qCWarning(logError) << "the session could not be stored:" << error.what();
-        } catch (...) { }
-        if (!stored)
             co_return; // the registry already holds the new session; the screen stays as it is
+        }
+        if (!self)
+            co_return;
 
         co_await handleStartUpOr(RouteNames::launchError);
     } catch (const std::exception &error) {

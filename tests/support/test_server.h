@@ -31,6 +31,8 @@ public:
     using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
 
     TestServer();
+    // Serves HTTPS with the certificate chain and private key of these PEM files.
+    TestServer(const std::string &certificateFile, const std::string &keyFile);
     ~TestServer();
     TestServer(const TestServer &) = delete;
     TestServer &operator=(const TestServer &) = delete;
@@ -53,10 +55,12 @@ public:
     void clearRequests();
 
 private:
+    TestServer(std::unique_ptr<httplib::Server> server, QString scheme);
     void _record(const httplib::Request &request, std::vector<httplib::MultipartFormData> parts);
     void _answer(const httplib::Request &request, httplib::Response &response);
 
-    httplib::Server _server;
+    std::unique_ptr<httplib::Server> _server;
+    QString _scheme;
     std::thread _thread;
     int _port = 0;
     mutable std::mutex _mutex;
