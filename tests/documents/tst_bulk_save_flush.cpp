@@ -24,6 +24,7 @@ private Q_SLOTS:
     void stopsAtFailure_data() { writesEveryFile_data(); }
     void stopsAtFailure();
     void flushOfAFileNotOpenFails();
+    void systemModeByDefault();
 
 private:
     void useMode();
@@ -53,18 +54,15 @@ void TestBulkSaveFlush::writesEveryFile_data()
 {
     QTest::addColumn<DiskFlush::Mode>("mode");
     QTest::newRow("each file (portable)") << DiskFlush::Mode::EachFile;
+#if defined(Q_OS_LINUX)
     QTest::newRow("whole file system (Linux)") << DiskFlush::Mode::WholeFileSystem;
+#endif
 }
 
 void TestBulkSaveFlush::useMode()
 {
     QFETCH(DiskFlush::Mode, mode);
-#if !defined(Q_OS_LINUX)
-    if (mode == DiskFlush::Mode::WholeFileSystem)
-        QSKIP("syncfs is Linux's");
-#endif
     DiskFlush::setModeForTesting(mode);
-    QCOMPARE(DiskFlush::mode(), mode);
 }
 
 QByteArray TestBulkSaveFlush::read(const QString &path)
@@ -119,6 +117,15 @@ void TestBulkSaveFlush::flushOfAFileNotOpenFails()
     QVERIFY(written.open(QIODevice::WriteOnly));
     QCOMPARE(written.write("bytes"), qint64(5));
     QCOMPARE(DiskFlush::flushFile(written), std::nullopt);
+}
+
+void TestBulkSaveFlush::systemModeByDefault()
+{
+#if defined(Q_OS_LINUX)
+    QCOMPARE(DiskFlush::mode(), DiskFlush::Mode::WholeFileSystem);
+#else
+    QCOMPARE(DiskFlush::mode(), DiskFlush::Mode::EachFile);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestBulkSaveFlush)
