@@ -5,11 +5,12 @@
 #include <optional>
 
 // A partial text style: the parts left unset come from the style it is applied over.
+// Every member has an initializer, so that designated initializers may name only some of them.
 struct TextStyle
 {
-    std::optional<qreal> pixelSize;
-    std::optional<QFont::Weight> weight;
-    std::optional<QColor> color;
+    std::optional<qreal> pixelSize{};
+    std::optional<QFont::Weight> weight{};
+    std::optional<QColor> color{};
 
     // This style with the parts that `over` sets replaced by them.
     TextStyle mergedWith(const TextStyle &over) const;

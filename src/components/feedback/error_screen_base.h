@@ -8,13 +8,14 @@ class QLabel;
 class QPushButton;
 
 // What an error or empty-state view shows, top to bottom.
+// Every member has an initializer, so that designated initializers may name only some of them.
 struct ErrorScreenContent
 {
-    QString image;        // packaged asset path, e.g. "assets/error.png"
+    QString image{};      // packaged asset path, e.g. "assets/error.png"
     int imageWidth = 192; // logical pixels; the height follows the picture's proportions
-    QString title;
-    std::optional<int> titleSize; // the title's own font size, else the title style's 20
-    std::optional<QString> description;
+    QString title{};
+    std::optional<int> titleSize{}; // the title's own font size, else the title style's 20
+    std::optional<QString> description{};
     QPushButton *action = nullptr; // taken over by the view
 };
 
