@@ -10,11 +10,12 @@
 
 // One cell of a table row, described by data so that the table can paint only the rows in view:
 // a text in the row's style (optionally overridden), or a status badge.
+// Every member has an initializer, so that a cell may be written with only its first members.
 struct MyTableCell
 {
-    QString text;
-    TextStyle style;                  // over the row's text style
-    std::optional<QColor> badgeColor; // when set, the text is shown as a StatusTextWidget badge
+    QString text{};
+    TextStyle style{};                  // over the row's text style
+    std::optional<QColor> badgeColor{}; // when set, the text is shown as a StatusTextWidget badge
 
     static MyTableCell badge(const QString &text, const QColor &color) { return {text, {}, color}; }
 };
@@ -23,10 +24,10 @@ struct MyTableCell
 // absent), the action run when any part of it is tapped, and its background.
 struct MyTableRow
 {
-    std::optional<int> height;
-    QList<MyTableCell> children;
-    std::function<void()> onTap;
-    std::optional<QBrush> decoration;
+    std::optional<int> height{};
+    QList<MyTableCell> children{};
+    std::function<void()> onTap{};
+    std::optional<QBrush> decoration{};
 
     void tap() const
     {
