@@ -101,7 +101,7 @@ void TestSmallWindow::screenKeepsItsControlsApart_data()
     QTest::newRow("traffic registration") << "register_register" << QVariant();
     QTest::newRow("invoice list") << "facturations" << QVariant();
     QTest::newRow("invoice detail") << "facturation" << QVariant(QStringLiteral("f1"));
-    QTest::newRow("billing addresses") << "facturation_adress" << QVariant();
+    QTest::newRow("billing addresses") << "facturation_adress" << QVariant(false);
     QTest::newRow("settings") << "settings" << QVariant();
 }
 
