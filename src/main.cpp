@@ -1,5 +1,6 @@
 #include "shell/my_app.h"
 #include "shell/setup_locator.h"
+#include "shell/window_geometry.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setupLocator();
     MyApp window;
+    new WindowGeometry(&window); // owned by the window
     window.show();
     return app.exec();
 }

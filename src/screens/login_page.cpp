@@ -4,6 +4,7 @@
 #include "backend/auth_service.h"
 #include "backend/http_error.h"
 #include "backend/outcome.h"
+#include "backend/secure_store.h"
 #include "components/feedback/overlay_notifications.h"
 #include "components/feedback/problem_cards.h"
 #include "components/form/form_validator_bloc.h"
@@ -44,6 +45,16 @@ std::optional<QString> passwordLengthRule(const FormValue &value, const FormValu
     if (!text.isEmpty() && text.size() < 5)
         return QStringLiteral("Votre mot de passe doit contenir au moins 6 caracteres");
     return std::nullopt;
+}
+
+const OverlayNotificationWidget &keyringMissing()
+{
+    static const OverlayNotificationWidget card{
+        MaterialIcons::lock, QColor(FeedbackColors::failure), QColor(FeedbackColors::failure), QStringLiteral("Session non enregistrée"),
+        QStringLiteral("Aucun trousseau de clés n'est disponible sur cet ordinateur : votre session ne peut pas être "
+                       "gardée en sécurité. Installez un trousseau de clés, par exemple GNOME Keyring ou KWallet, "
+                       "puis reconnectez-vous.")};
+    return card;
 }
 
 // A translucent white card raised by 2: a soft shadow painted around the card's own rectangle.
@@ -247,10 +258,18 @@ QCoro::Task<void> LoginPage::_submit()
         OverlayNotifications::instance().notify(this, _failureNotification(auth.error));
         co_return;
     }
-    // When the session cannot be stored, the registry already holds it and the screen stays as it is.
-    if (co_await succeedsOrLogs(QStringLiteral("the session could not be stored"),
-                                AuthService::registerAuthData(*auth.value)))
-        co_await handleStartUpOr(RouteNames::launchError);
+    const Outcome<Done> stored = co_await capture(AuthService::registerAuthData(*auth.value));
+    if (!self)
+        co_return;
+    if (!stored.ok()) {
+        // The registry already holds the new session; the screen stays as it is.
+        qCWarning(logError) << "the session could not be stored:" << stored.errorText();
+        // Without a keyring the session could only be kept in clear: say what to install instead.
+        if (stored.errorAs<SecureStoreUnavailable>())
+            OverlayNotifications::instance().notify(this, keyringMissing());
+        co_return;
+    }
+    co_await handleStartUpOr(RouteNames::launchError);
 }
 
 void LoginPage::onReload()

@@ -18,9 +18,19 @@ bool RecordedRequest::hasHeader(const std::string &name) const
     return headers.find(name) != headers.end();
 }
 
-RecordingServer::RecordingServer()
+RecordingServer::RecordingServer() : RecordingServer(std::make_unique<httplib::Server>(), QStringLiteral("http")) { }
+
+RecordingServer::RecordingServer(const std::string &certificateFile, const std::string &keyFile)
+    : RecordingServer(std::make_unique<httplib::SSLServer>(certificateFile.c_str(), keyFile.c_str()),
+                      QStringLiteral("https"))
+{ }
+
+RecordingServer::RecordingServer(std::unique_ptr<httplib::Server> server, QString scheme)
+    : _server(std::move(server)), _scheme(std::move(scheme))
 {
-    _server.set_keep_alive_timeout(1);
+    if (!_server->is_valid())
+        qFatal("test server: certificate or key not loaded");
+    _server->set_keep_alive_timeout(1);
     const auto dispatch = [this](const httplib::Request &request, httplib::Response &response) {
         std::vector<httplib::MultipartFormData> parts;
         for (const auto &[name, part] : request.files)
@@ -57,13 +67,13 @@ RecordingServer::RecordingServer()
         _record(complete, std::move(parts));
         _answer(complete, response);
     };
-    _server.Get(".*", dispatch);
-    _server.Post(".*", dispatchWithBody);
-    _server.Put(".*", dispatch);
-    _server.Delete(".*", dispatch);
-    _port = _server.bind_to_any_port("127.0.0.1");
-    _thread = std::thread([this] { _server.listen_after_bind(); });
-    while (!_server.is_running())
+    _server->Get(".*", dispatch);
+    _server->Post(".*", dispatchWithBody);
+    _server->Put(".*", dispatch);
+    _server->Delete(".*", dispatch);
+    _port = _server->bind_to_any_port("127.0.0.1");
+    _thread = std::thread([this] { _server->listen_after_bind(); });
+    while (!_server->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -90,13 +100,13 @@ void RecordingServer::_answer(const httplib::Request &request, httplib::Response
 RecordingServer::~RecordingServer()
 {
     *_stopping = true;
-    _server.stop();
+    _server->stop();
     _thread.join();
 }
 
 QString RecordingServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(_port);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(_scheme).arg(_port);
 }
 
 void RecordingServer::makeCurrent() const

@@ -32,6 +32,8 @@ public:
     using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
 
     RecordingServer();
+    // Serves HTTPS with the certificate chain and private key of these PEM files.
+    RecordingServer(const std::string &certificateFile, const std::string &keyFile);
     ~RecordingServer();
     RecordingServer(const RecordingServer &) = delete;
     RecordingServer &operator=(const RecordingServer &) = delete;
@@ -56,10 +58,12 @@ public:
     [[nodiscard]] bool receivesNothingMore() const;
 
 private:
+    RecordingServer(std::unique_ptr<httplib::Server> server, QString scheme);
     void _record(const httplib::Request &request, std::vector<httplib::MultipartFormData> parts);
     void _answer(const httplib::Request &request, httplib::Response &response);
 
-    httplib::Server _server;
+    std::unique_ptr<httplib::Server> _server;
+    QString _scheme;
     std::thread _thread;
     int _port = 0;
     mutable std::mutex _mutex;
