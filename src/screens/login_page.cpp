@@ -50,7 +50,8 @@ std::optional<QString> passwordLengthRule(const FormValue &value, const FormValu
 const OverlayNotificationWidget &keyringMissing()
 {
     static const OverlayNotificationWidget card{
-        MaterialIcons::lock, QColor(FeedbackColors::failure), QColor(FeedbackColors::failure), QStringLiteral("Session non enregistrée"),
+        MaterialIcons::lock, QColor(FeedbackColors::failure), QColor(FeedbackColors::failure),
+        QStringLiteral("Session non enregistrée"),
         QStringLiteral("Aucun trousseau de clés n'est disponible sur cet ordinateur : votre session ne peut pas être "
                        "gardée en sécurité. Installez un trousseau de clés, par exemple GNOME Keyring ou KWallet, "
                        "puis reconnectez-vous.")};
