@@ -121,7 +121,7 @@ QCoro::Task<> MultipleImagePicker::_pickFiles()
     const QStringList extensions{QStringLiteral("xlsx"), QStringLiteral("xlsm"), QStringLiteral("xlsb")};
     QStringList paths;
     try {
-        paths = co_await FileDialogs::instance().openFiles(extensions);
+        paths = co_await FileDialogs::instance().openFiles(FileKind::Workbooks, extensions);
     } catch (const std::exception &error) {
         // A dialog that cannot open leaves the list as it was; there is nothing the user could retry here.
         qCWarning(logError) << "several-files dialog:" << error.what();

@@ -67,7 +67,7 @@ QCoro::Task<> SquareFilePicker::_handleFilePicker()
     QPointer<SquareFilePicker> self(this);
     std::optional<QString> path;
     try {
-        path = co_await FileDialogs::instance().openFile(_options.dialogTitle, _options.filter);
+        path = co_await FileDialogs::instance().openFile(_options.fileKind, _options.dialogTitle, _options.filter);
     } catch (const std::exception &error) {
         // The held file and the screen's form stay as they were.
         qCWarning(logError) << "one-file dialog:" << error.what();
