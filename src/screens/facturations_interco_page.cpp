@@ -192,12 +192,12 @@ void FacturationsIntercoPage::_buildTable()
     header.height = 36;
     header.decoration = QBrush(QColor(0xFFF9F9F9));
     for (const QString &title : InvoiceColumns::tableTitles())
-        header.children.append(MyTableCell{title});
+        header.children.append(MyTableCell{title, {}, {}});
     _table->setHeaderRow(header);
     // Sorting reads the invoices themselves: numbers as numbers, absent figures last.
     _table->setSortValues([this](int row, int column) { return InvoiceColumns::value(_invoices.at(row), column); });
-    _table->setHeaderTextStyle(TextStyle{.weight = QFont::DemiBold, .color = QColor(0xFF7D7D7D)});
-    _table->setRowTextStyle(TextStyle{.color = QColor::fromRgba(0xDD000000)});
+    _table->setHeaderTextStyle(TextStyle{.pixelSize = {}, .weight = QFont::DemiBold, .color = QColor(0xFF7D7D7D)});
+    _table->setRowTextStyle(TextStyle{.pixelSize = {}, .weight = {}, .color = QColor::fromRgba(0xDD000000)});
     _table->setRowHeight(46);
     _table->setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     _table->setColumnWidths({{0, TableColumnWidth::fixed(180)}, {1, TableColumnWidth::fixed(140)}},

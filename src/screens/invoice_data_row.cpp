@@ -10,7 +10,7 @@ constexpr QRgb smsColor = 0xFFFF9800;
 
 MyTableCell semiBold(const QString &text)
 {
-    return MyTableCell{text, TextStyle{.weight = QFont::DemiBold}};
+    return MyTableCell{text, TextStyle{.pixelSize = {}, .weight = QFont::DemiBold, .color = {}}, {}};
 }
 
 } // namespace

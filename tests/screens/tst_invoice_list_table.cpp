@@ -144,7 +144,7 @@ void TestInvoiceListTable::sortedRowsOpenTheirInvoiceAndDownloadAll()
     MyTable *list = table();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
     QTRY_COMPARE(_screens->inner()->routeNames(), QStringList({"facturations", "facturation"}));
-    QTRY_COMPARE(_screens->server().lastRequest().path, std::string("/api/v1/facture/c"));
+    QTRY_VERIFY(_screens->server().lastRequest().path == "/api/v1/facture/c");
 }
 
 void TestInvoiceListTable::keyboardFromTabToAnOpenedInvoice()
@@ -196,14 +196,14 @@ void TestInvoiceListTable::keyboardFromTabToAnOpenedInvoice()
     _screens->server().reply("GET", "/api/v1/facture/c", 200, charlie.json());
     QTest::keyClick(list, Qt::Key_Return);
     QTRY_COMPARE(_screens->inner()->routeNames(), QStringList({"facturations", "facturation"}));
-    QTRY_COMPARE(_screens->server().lastRequest().path, std::string("/api/v1/facture/c"));
+    QTRY_VERIFY(_screens->server().lastRequest().path == "/api/v1/facture/c");
     _screens->inner()->maybePop();
     QTRY_COMPARE(_screens->inner()->routeNames(), QStringList{"facturations"});
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Up);
     _screens->server().reply("GET", "/api/v1/facture/b", 200, bravo.json());
     QTest::keyClick(list, Qt::Key_Space);
-    QTRY_COMPARE(_screens->server().lastRequest().path, std::string("/api/v1/facture/b"));
+    QTRY_VERIFY(_screens->server().lastRequest().path == "/api/v1/facture/b");
 }
 
 QTEST_MAIN(TestInvoiceListTable)

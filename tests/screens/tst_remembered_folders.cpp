@@ -100,8 +100,9 @@ void TestRememberedFolders::acrossTwoSavesAndARestart()
         QCOMPARE(openedIn, QStringList({sheets2, invoicesLater}));
         // Workbooks to upload have their own folder, still Documents.
         screens.dialogs().cancel();
-        QCoro::waitFor(
+        const auto picked = QCoro::waitFor(
             FileDialogs::instance().openFile(FileKind::Workbooks, QStringLiteral("Selectionner un document"), {}));
+        QCOMPARE(picked, std::nullopt); // cancelled
         QCOMPARE(screens.dialogs().requests().last().folder, _documents);
     }
 
