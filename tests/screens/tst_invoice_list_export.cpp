@@ -174,9 +174,8 @@ void TestInvoiceListExport::workbookHoldsTheListAsShown()
     QVERIFY(styles.find("<b/>") != std::string::npos);
 
     // The bar's action opens the workbook.
-    auto &opener = RecordingFileOpener::install();
     QTest::mouseClick(MessageBar::current()->actionButton(), Qt::LeftButton);
-    QCOMPARE(opener.openedFiles(), QStringList{path});
+    QCOMPARE(_screens->opener().openedFiles(), QStringList{path});
 }
 
 void TestInvoiceListExport::cancelledWritesNothing()

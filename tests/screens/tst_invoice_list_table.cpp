@@ -154,6 +154,8 @@ void TestInvoiceListTable::keyboardFromTabToAnOpenedInvoice()
     focusedChildren.clear();
 
     // Tab from the last control of the search row lands on the list, on its first row.
+    _screens->outer()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(_screens->outer()));
     auto *reload = findByAccessibleName<QToolButton>(_screens->page(), "Actualiser");
     reload->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(reload, Qt::Key_Tab);
