@@ -33,7 +33,7 @@ private:
 void TestFileDialogs::initTestCase()
 {
     QVERIFY(_dir.isValid());
-    for (const QString name : {QStringLiteral("a.xlsx"), QStringLiteral("b.xlsm")}) {
+    for (const QString &name : {QStringLiteral("a.xlsx"), QStringLiteral("b.xlsm")}) {
         QFile file(_dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
