@@ -1,4 +1,5 @@
 #include "invoice_screens.h"
+#include "navigation/navigator.h"
 #include "screens/invoice_list_summary.h"
 #include "support/find_widget.h"
 #include "support/screenshot.h"
