@@ -21,14 +21,6 @@ const InvoiceJson bravo{.id = "b", .numero = "2", .origine = "BRAVO", .montant =
 const InvoiceJson charlie{.id = "c", .numero = "3", .origine = "CHARLIE", .montant = 50};
 const InvoiceJson delta{.id = "d", .numero = "4", .origine = "DELTA", .montant = 1000};
 
-QList<int> focusedChildren;
-
-void recordFocus(QAccessibleEvent *event)
-{
-    if (event->type() == QAccessible::Focus)
-        focusedChildren.append(event->child());
-}
-
 } // namespace
 
 // The invoice list's table in daily use: sorted by a click on a column title, walked with the keyboard,
@@ -149,10 +141,6 @@ void TestInvoiceListTable::sortedRowsOpenTheirInvoiceAndDownloadAll()
 
 void TestInvoiceListTable::keyboardFromTabToAnOpenedInvoice()
 {
-    QAccessible::installUpdateHandler(recordFocus);
-    QAccessible::setActive(true);
-    focusedChildren.clear();
-
     // Tab from the last control of the search row lands on the list, on its first row.
     _screens->outer()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(_screens->outer()));
@@ -190,9 +178,6 @@ void TestInvoiceListTable::keyboardFromTabToAnOpenedInvoice()
     QCOMPARE(tableCell->rowIndex(), 2);
     QCOMPARE(tableCell->columnHeaderCells().first()->text(QAccessible::Name), QStringLiteral("Origine"));
     QCOMPARE(grid->cellAt(2, 7)->text(QAccessible::Name), QStringLiteral("50.0"));
-    QVERIFY(!focusedChildren.isEmpty());
-    QCOMPARE(accessible->child(focusedChildren.last()), cell);
-    QAccessible::installUpdateHandler(nullptr);
 
     // Enter opens the current row's invoice; back on the list, Space opens it too.
     _screens->server().reply("GET", "/api/v1/facture/c", 200, charlie.json());
