@@ -112,9 +112,10 @@ void writeFilesReplacing(const QList<FileToWrite> &files)
         std::rethrow_exception(failure);
 }
 
-QCoro::Task<std::optional<QString>> saveThroughDialog(QByteArray bytes, QString suggestedName, FileTypeFilter typeGroup)
+QCoro::Task<std::optional<QString>> saveThroughDialog(QByteArray bytes, QString suggestedName, FileTypeFilter typeGroup,
+                                                      FileKind kind)
 {
-    const std::optional<QString> path = co_await FileDialogs::instance().saveFile(suggestedName, typeGroup);
+    const std::optional<QString> path = co_await FileDialogs::instance().saveFile(kind, suggestedName, typeGroup);
     if (path)
         writeFileReplacing(*path, bytes);
     co_return path;

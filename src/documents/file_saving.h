@@ -26,7 +26,8 @@ struct FileToWrite
 // the later ones is left anywhere, and FileError names the failing path.
 void writeFilesReplacing(const QList<FileToWrite> &files);
 
-// Asks where to save with the save dialog (suggested name, one type group) and writes the bytes to the
-// path exactly as chosen. Nothing when the user cancels; write errors are thrown.
-QCoro::Task<std::optional<QString>> saveThroughDialog(QByteArray bytes, QString suggestedName,
-                                                      FileTypeFilter typeGroup);
+// Asks where to save with the save dialog (suggested name, one type group, opened in the folder of that
+// kind of file) and writes the bytes to the path exactly as chosen. Nothing when the user cancels; write
+// errors are thrown.
+QCoro::Task<std::optional<QString>> saveThroughDialog(QByteArray bytes, QString suggestedName, FileTypeFilter typeGroup,
+                                                      FileKind kind);

@@ -4,6 +4,11 @@
 
 QCoro::Task<std::optional<QString>> GenerateFile::saveFile(QByteArray bytes)
 {
+    co_return co_await saveSpreadsheet(bytes, QStringLiteral("missing_file.xlsx"));
+}
+
+QCoro::Task<std::optional<QString>> GenerateFile::saveSpreadsheet(QByteArray bytes, QString suggestedName)
+{
     const FileTypeFilter xlsx{QStringLiteral("Fichiers XLSX"), {QStringLiteral("*.xlsx")}};
-    co_return co_await saveThroughDialog(bytes, QStringLiteral("missing_file.xlsx"), xlsx);
+    co_return co_await saveThroughDialog(bytes, suggestedName, xlsx, FileKind::Spreadsheets);
 }

@@ -7,7 +7,7 @@
 QCoro::Task<std::optional<QString>> GeneratePdf::saveFile(QByteArray bytes, QString suggestedName)
 {
     const FileTypeFilter pdf{QStringLiteral("Fichiers PDF"), {QStringLiteral("*.pdf")}};
-    co_return co_await saveThroughDialog(bytes, suggestedName, pdf);
+    co_return co_await saveThroughDialog(bytes, suggestedName, pdf, FileKind::Invoices);
 }
 
 QCoro::Task<std::optional<QString>> GeneratePdf::saveMultipleFiles(QList<QByteArray> documents, QStringList names)
@@ -17,7 +17,7 @@ QCoro::Task<std::optional<QString>> GeneratePdf::saveMultipleFiles(QList<QByteAr
         co_return std::nullopt;
     }
     try {
-        const std::optional<QString> folder = co_await FileDialogs::instance().chooseFolder();
+        const std::optional<QString> folder = co_await FileDialogs::instance().chooseFolder(FileKind::Invoices);
         if (!folder) {
             qCDebug(logPath).noquote() << "Opération annulée par l'utilisateur.";
             co_return std::nullopt;

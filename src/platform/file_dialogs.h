@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/remembered_folders.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -20,19 +22,28 @@ struct FileTypeFilter
 
 // The native file dialogs, behind one interface so tests can answer them. None of them blocks the event
 // loop: the window keeps drawing while a dialog is open, and the answer arrives when it closes.
+// The application asks by kind of file: each dialog opens in the folder last chosen for that kind, and
+// the folder of the answer is remembered for the next one. The *In operations are the dialogs themselves,
+// opened in the given folder.
 class FileDialogs
 {
 public:
     virtual ~FileDialogs() = default;
 
     // Several existing files of the given extensions ("xlsx"), in the dialog's order; none when cancelled.
-    virtual QCoro::Task<QStringList> openFiles(QStringList extensions) = 0;
+    QCoro::Task<QStringList> openFiles(FileKind kind, QStringList extensions);
     // One existing file; the window takes no input until it closes. Nothing when cancelled.
-    virtual QCoro::Task<std::optional<QString>> openFile(QString title, FileTypeFilter filter) = 0;
+    QCoro::Task<std::optional<QString>> openFile(FileKind kind, QString title, FileTypeFilter filter);
     // Where to save: the path exactly as chosen, no extension added. Nothing when cancelled.
-    virtual QCoro::Task<std::optional<QString>> saveFile(QString suggestedName, FileTypeFilter typeGroup) = 0;
+    QCoro::Task<std::optional<QString>> saveFile(FileKind kind, QString suggestedName, FileTypeFilter typeGroup);
     // An existing folder. Nothing when cancelled.
-    virtual QCoro::Task<std::optional<QString>> chooseFolder() = 0;
+    QCoro::Task<std::optional<QString>> chooseFolder(FileKind kind);
+
+    virtual QCoro::Task<QStringList> openFilesIn(QString folder, QStringList extensions) = 0;
+    virtual QCoro::Task<std::optional<QString>> openFileIn(QString folder, QString title, FileTypeFilter filter) = 0;
+    virtual QCoro::Task<std::optional<QString>> saveFileIn(QString folder, QString suggestedName,
+                                                           FileTypeFilter typeGroup) = 0;
+    virtual QCoro::Task<std::optional<QString>> chooseFolderIn(QString folder) = 0;
 
     // The dialogs the application uses: the platform's own unless replaced.
     static FileDialogs &instance();

@@ -4,9 +4,9 @@
 #include <QCoroSignal>
 #include <QFileDialog>
 
-QFileDialog *NativeFileDialogs::_create()
+QFileDialog *NativeFileDialogs::_create(const QString &folder)
 {
-    return new QFileDialog(QApplication::activeWindow());
+    return new QFileDialog(QApplication::activeWindow(), QString(), folder);
 }
 
 QCoro::Task<QStringList> NativeFileDialogs::_run(QFileDialog *dialog)
@@ -26,29 +26,30 @@ QCoro::Task<std::optional<QString>> NativeFileDialogs::_runForOne(QFileDialog *d
     co_return chosen.first();
 }
 
-QCoro::Task<QStringList> NativeFileDialogs::openFiles(QStringList extensions)
+QCoro::Task<QStringList> NativeFileDialogs::openFilesIn(QString folder, QStringList extensions)
 {
     QStringList patterns;
     for (const QString &extension : extensions)
         patterns.append(QStringLiteral("*.") + extension);
-    QFileDialog *dialog = _create();
+    QFileDialog *dialog = _create(folder);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setNameFilter(patterns.join(u' '));
     co_return co_await _run(dialog);
 }
 
-QCoro::Task<std::optional<QString>> NativeFileDialogs::openFile(QString title, FileTypeFilter filter)
+QCoro::Task<std::optional<QString>> NativeFileDialogs::openFileIn(QString folder, QString title, FileTypeFilter filter)
 {
-    QFileDialog *dialog = _create();
+    QFileDialog *dialog = _create(folder);
     dialog->setWindowTitle(title);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(filter.toNameFilter());
     co_return co_await _runForOne(dialog);
 }
 
-QCoro::Task<std::optional<QString>> NativeFileDialogs::saveFile(QString suggestedName, FileTypeFilter typeGroup)
+QCoro::Task<std::optional<QString>> NativeFileDialogs::saveFileIn(QString folder, QString suggestedName,
+                                                                  FileTypeFilter typeGroup)
 {
-    QFileDialog *dialog = _create();
+    QFileDialog *dialog = _create(folder);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(typeGroup.toNameFilter());
@@ -56,9 +57,9 @@ QCoro::Task<std::optional<QString>> NativeFileDialogs::saveFile(QString suggeste
     co_return co_await _runForOne(dialog);
 }
 
-QCoro::Task<std::optional<QString>> NativeFileDialogs::chooseFolder()
+QCoro::Task<std::optional<QString>> NativeFileDialogs::chooseFolderIn(QString folder)
 {
-    QFileDialog *dialog = _create();
+    QFileDialog *dialog = _create(folder);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     co_return co_await _runForOne(dialog);

@@ -9,13 +9,14 @@ class QFileDialog;
 class NativeFileDialogs : public FileDialogs
 {
 public:
-    QCoro::Task<QStringList> openFiles(QStringList extensions) override;
-    QCoro::Task<std::optional<QString>> openFile(QString title, FileTypeFilter filter) override;
-    QCoro::Task<std::optional<QString>> saveFile(QString suggestedName, FileTypeFilter typeGroup) override;
-    QCoro::Task<std::optional<QString>> chooseFolder() override;
+    QCoro::Task<QStringList> openFilesIn(QString folder, QStringList extensions) override;
+    QCoro::Task<std::optional<QString>> openFileIn(QString folder, QString title, FileTypeFilter filter) override;
+    QCoro::Task<std::optional<QString>> saveFileIn(QString folder, QString suggestedName,
+                                                   FileTypeFilter typeGroup) override;
+    QCoro::Task<std::optional<QString>> chooseFolderIn(QString folder) override;
 
 private:
-    static QFileDialog *_create();
+    static QFileDialog *_create(const QString &folder);
     // Opens `dialog`, waits for it to close and deletes it; the chosen paths, none when cancelled.
     static QCoro::Task<QStringList> _run(QFileDialog *dialog);
     static QCoro::Task<std::optional<QString>> _runForOne(QFileDialog *dialog);

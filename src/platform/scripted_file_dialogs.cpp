@@ -48,24 +48,26 @@ std::optional<QString> ScriptedFileDialogs::_answerOne(Request request)
     return paths.first();
 }
 
-QCoro::Task<QStringList> ScriptedFileDialogs::openFiles(QStringList extensions)
+QCoro::Task<QStringList> ScriptedFileDialogs::openFilesIn(QString folder, QStringList extensions)
 {
-    Request request{Kind::OpenFiles, {}, {}, {}, extensions};
+    Request request{Kind::OpenFiles, {}, {}, {}, extensions, folder};
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     co_return _answer(std::move(request));
 }
 
-QCoro::Task<std::optional<QString>> ScriptedFileDialogs::openFile(QString title, FileTypeFilter filter)
+QCoro::Task<std::optional<QString>> ScriptedFileDialogs::openFileIn(QString folder, QString title,
+                                                                    FileTypeFilter filter)
 {
-    co_return _answerOne({Kind::OpenFile, title, filter, {}, {}});
+    co_return _answerOne({Kind::OpenFile, title, filter, {}, {}, folder});
 }
 
-QCoro::Task<std::optional<QString>> ScriptedFileDialogs::saveFile(QString suggestedName, FileTypeFilter typeGroup)
+QCoro::Task<std::optional<QString>> ScriptedFileDialogs::saveFileIn(QString folder, QString suggestedName,
+                                                                    FileTypeFilter typeGroup)
 {
-    co_return _answerOne({Kind::SaveFile, {}, typeGroup, suggestedName, {}});
+    co_return _answerOne({Kind::SaveFile, {}, typeGroup, suggestedName, {}, folder});
 }
 
-QCoro::Task<std::optional<QString>> ScriptedFileDialogs::chooseFolder()
+QCoro::Task<std::optional<QString>> ScriptedFileDialogs::chooseFolderIn(QString folder)
 {
-    co_return _answerOne({Kind::ChooseFolder, {}, {}, {}, {}});
+    co_return _answerOne({Kind::ChooseFolder, {}, {}, {}, {}, folder});
 }

@@ -22,6 +22,7 @@ public:
         FileTypeFilter filter;  // openFile, saveFile
         QString suggestedName;  // saveFile
         QStringList extensions; // openFiles
+        QString folder;         // where the dialog opened
     };
 
     // Puts a new scripted instance in place process-wide and returns it.
@@ -37,10 +38,11 @@ public:
     const QList<Request> &requests() const { return _requests; }
     qsizetype pendingAnswers() const { return _answers.size(); }
 
-    QCoro::Task<QStringList> openFiles(QStringList extensions) override;
-    QCoro::Task<std::optional<QString>> openFile(QString title, FileTypeFilter filter) override;
-    QCoro::Task<std::optional<QString>> saveFile(QString suggestedName, FileTypeFilter typeGroup) override;
-    QCoro::Task<std::optional<QString>> chooseFolder() override;
+    QCoro::Task<QStringList> openFilesIn(QString folder, QStringList extensions) override;
+    QCoro::Task<std::optional<QString>> openFileIn(QString folder, QString title, FileTypeFilter filter) override;
+    QCoro::Task<std::optional<QString>> saveFileIn(QString folder, QString suggestedName,
+                                                   FileTypeFilter typeGroup) override;
+    QCoro::Task<std::optional<QString>> chooseFolderIn(QString folder) override;
 
 private:
     struct Failure

@@ -14,7 +14,6 @@
 #include "documents/generate_pdf.h"
 #include "documents/invoice_file_name.h"
 #include "navigation/still_shown.h"
-#include "platform/file_opener.h"
 #include "platform/log.h"
 #include "platform/material_icons.h"
 
@@ -215,9 +214,6 @@ QCoro::Task<void> FacturationPage::_onPrinter(InvoiceModel invoice)
             showMessageBar(self, QStringLiteral("Une erreur s'est produite"));
         co_return;
     }
-    const QString saved = **path.value;
-    showMessageBar(
-        self, QStringLiteral("Votre fichier a bien été enregistré"),
-        MessageBarAction{QStringLiteral("Ouvrir le fichier"), [saved] { FileOpener::instance().openFile(saved); }});
+    showFileSavedBar(self, **path.value);
     co_await dialog->close();
 }

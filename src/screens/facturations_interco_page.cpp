@@ -14,6 +14,7 @@
 #include "components/icon_button.h"
 #include "components/table/my_table.h"
 #include "components/theme.h"
+#include "documents/generate_file.h"
 #include "documents/generate_invoice_pdf.h"
 #include "documents/generate_pdf.h"
 #include "documents/invoice_file_name.h"
@@ -22,11 +23,15 @@
 #include "navigation/still_shown.h"
 #include "platform/log.h"
 #include "platform/material_icons.h"
+#include "screens/invoice_columns.h"
 #include "screens/invoice_data_row.h"
+#include "screens/invoice_list_export.h"
+#include "screens/invoice_list_summary.h"
 
 #include <QCoroTimer>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -110,10 +115,18 @@ QWidget *FacturationsIntercoPage::_buildContent()
     layout->setSpacing(0);
     layout->addWidget(new AppBar(QStringLiteral("Listes des factures"), _content, AppBar::BackArrow::Never));
     layout->addWidget(_buildSearchRow());
+    _summary = new QLabel;
+    _summary->setObjectName(QStringLiteral("invoiceSummary"));
+    _summary->setContentsMargins(sidePadding + 4, 0, sidePadding, 8);
+    _summary->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; font-weight: 500; }").arg(Theme::current().onSurfaceVariant.name()));
+    layout->addWidget(_summary);
     auto *list = new QHBoxLayout;
     list->setContentsMargins(sidePadding, 0, sidePadding, 0);
     list->addWidget(_listArea);
     layout->addLayout(list, 1);
+    // Tab goes from the search row's last control to the list, which was made before the row.
+    setTabOrder(_content->findChild<QToolButton *>(QStringLiteral("reloadButton")), _table);
 
     const Theme &theme = Theme::current();
     _uploadButton = new ExtendedFloatingButton(MaterialIcons::gMobiledata, QStringLiteral("Upload un fichier"),
@@ -124,6 +137,10 @@ QWidget *FacturationsIntercoPage::_buildContent()
                                                  QColor(0xFF40C4FF), QColor(0xFF00344A), _content);
     _downloadButton->setObjectName(QStringLiteral("downloadButton"));
     connect(_downloadButton, &QPushButton::clicked, this, [this] { _down(_invoices); });
+    _exportButton = new ExtendedFloatingButton(MaterialIcons::tableChart, QStringLiteral("Exporter (Excel)"),
+                                               QColor(0xFFB9F6CA), QColor(0xFF00391A), _content);
+    _exportButton->setObjectName(QStringLiteral("exportButton"));
+    connect(_exportButton, &QPushButton::clicked, this, &FacturationsIntercoPage::_exportToExcel);
     return _content;
 }
 
@@ -191,11 +208,13 @@ void FacturationsIntercoPage::_buildTable()
     MyTableRow header;
     header.height = 36;
     header.decoration = QBrush(QColor(0xFFF9F9F9));
-    for (const char *title : {"Origine", "Destination", "service", "Mois", "type", "Nombre", "Tarif", "Montant"})
-        header.children.append(MyTableCell{QString::fromUtf8(title)});
+    for (const QString &title : InvoiceColumns::tableTitles())
+        header.children.append(MyTableCell{title, {}, {}});
     _table->setHeaderRow(header);
-    _table->setHeaderTextStyle(TextStyle{.weight = QFont::DemiBold, .color = QColor(0xFF7D7D7D)});
-    _table->setRowTextStyle(TextStyle{.color = QColor::fromRgba(0xDD000000)});
+    // Sorting reads the invoices themselves: numbers as numbers, absent figures last.
+    _table->setSortValues([this](int row, int column) { return InvoiceColumns::value(_invoices.at(row), column); });
+    _table->setHeaderTextStyle(TextStyle{.pixelSize = {}, .weight = QFont::DemiBold, .color = QColor(0xFF7D7D7D)});
+    _table->setRowTextStyle(TextStyle{.pixelSize = {}, .weight = {}, .color = QColor::fromRgba(0xDD000000)});
     _table->setRowHeight(46);
     _table->setCellAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     _table->setColumnWidths({{0, TableColumnWidth::fixed(180)}, {1, TableColumnWidth::fixed(140)}},
@@ -212,7 +231,7 @@ bool FacturationsIntercoPage::eventFilter(QObject *watched, QEvent *event)
 
 void FacturationsIntercoPage::_placeButtons()
 {
-    placeFloatingButtons(_content, {_uploadButton, _downloadButton});
+    placeFloatingButtons(_content, {_uploadButton, _downloadButton, _exportButton});
 }
 
 QCoro::Task<void> FacturationsIntercoPage::_load(QueryMap criteria)
@@ -240,6 +259,9 @@ void FacturationsIntercoPage::_showInvoices(QList<InvoiceModel> invoices)
     });
     _listArea->setCurrentWidget(_invoices.isEmpty() ? _emptyState : static_cast<QWidget *>(_table));
     _downloadButton->setVisible(!_invoices.isEmpty());
+    _exportButton->setVisible(!_invoices.isEmpty());
+    _summary->setText(invoiceListSummary(_invoices));
+    _summary->setVisible(!_invoices.isEmpty());
     _view->showContent();
     _placeButtons();
 }
@@ -300,4 +322,32 @@ QCoro::Task<void> FacturationsIntercoPage::_down(QList<InvoiceModel> invoices)
     co_await dialog->close();
     if (message && isStillShown(self))
         showMessageBar(self, *message);
+}
+
+QCoro::Task<void> FacturationsIntercoPage::_exportToExcel()
+{
+    QPointer<QWidget> self(this);
+    // What is listed now, in the order shown: a load finishing meanwhile does not change the export.
+    const QList<InvoiceModel> invoices = _invoices;
+    QList<int> order;
+    order.reserve(invoices.size());
+    for (int shown = 0; shown < int(invoices.size()); ++shown)
+        order.append(_table->sourceRow(shown));
+    const std::shared_ptr<LoadingDialogController> dialog = showLoadingDialog(this);
+    std::optional<QString> path;
+    bool failed = false;
+    try {
+        const QByteArray workbook = co_await invoiceListWorkbook(invoices, order);
+        path = co_await GenerateFile::saveSpreadsheet(workbook, invoiceListWorkbookName());
+    } catch (const std::exception &error) {
+        qCWarning(logError) << "invoice list not exported:" << error.what();
+        failed = true;
+    }
+    co_await dialog->close();
+    if (!isStillShown(self))
+        co_return;
+    if (failed)
+        showMessageBar(self, QStringLiteral("Le fichier n'a pas pu être enregistré"));
+    else if (path)
+        showFileSavedBar(self, *path);
 }

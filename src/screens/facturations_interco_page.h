@@ -11,11 +11,13 @@ class FormValidatorBloc;
 class LoadStateView;
 class MyOutlineTextField;
 class MyTable;
+class QLabel;
 class QStackedWidget;
 
 // The invoice list ("facturations"): every invoice the backend generated, filtered by type and start
-// date on request, each row opening its detail; from here the user registers traffic and downloads
-// every listed invoice as a PDF file into one folder.
+// date on request, each row opening its detail; a line sums the list up, and its columns sort on a click
+// of their titles. From here the user registers traffic, downloads every listed invoice as a PDF file
+// into one folder, and exports the list as shown to an Excel workbook.
 class FacturationsIntercoPage : public QWidget
 {
     Q_OBJECT
@@ -43,6 +45,7 @@ private:
     void _showElement(const QString &id);
     void _goToRegister();
     QCoro::Task<void> _down(QList<InvoiceModel> invoices);
+    QCoro::Task<void> _exportToExcel();
 
     SearchModel query;
     FormValidatorBloc *_bloc;
@@ -53,9 +56,11 @@ private:
     QWidget *_content = nullptr;
     MyOutlineTextField *_typeField = nullptr;
     MyOutlineTextField *_dateField = nullptr;
+    QLabel *_summary = nullptr;
     QStackedWidget *_listArea = nullptr;
     QWidget *_emptyState = nullptr;
     MyTable *_table = nullptr;
     ExtendedFloatingButton *_uploadButton = nullptr;
     ExtendedFloatingButton *_downloadButton = nullptr;
+    ExtendedFloatingButton *_exportButton = nullptr;
 };

@@ -9,7 +9,6 @@
 #include "components/pickers/multiple_image_picker.h"
 #include "documents/generate_file.h"
 #include "navigation/still_shown.h"
-#include "platform/file_opener.h"
 #include "platform/log.h"
 
 namespace {
@@ -80,7 +79,5 @@ QCoro::Task<> HomePage::_onSubmit()
     }
     if (!*path.value || !isStillShown(self))
         co_return;
-    showMessageBar(this, QStringLiteral("Votre fichier a bien été enregistré"),
-                   MessageBarAction{QStringLiteral("Ouvrir le fichier"),
-                                    [saved = **path.value] { FileOpener::instance().openFile(saved); }});
+    showFileSavedBar(this, **path.value);
 }

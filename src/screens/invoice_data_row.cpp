@@ -1,6 +1,7 @@
 #include "screens/invoice_data_row.h"
 
 #include "backend/number_text.h"
+#include "screens/invoice_columns.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ constexpr QRgb smsColor = 0xFFFF9800;
 
 MyTableCell semiBold(const QString &text)
 {
-    return MyTableCell{text, TextStyle{.weight = QFont::DemiBold}};
+    return MyTableCell{text, TextStyle{.pixelSize = {}, .weight = QFont::DemiBold, .color = {}}, {}};
 }
 
 } // namespace
@@ -23,7 +24,7 @@ InvoiceDataRow::InvoiceDataRow(const InvoiceModel &invoice, std::function<void()
         semiBold(invoice.service),
         semiBold(invoice.mois),
         MyTableCell::badge(invoice.type, QColor::fromRgba(call ? callColor : smsColor)),
-        semiBold(countOrNotAvailable(call ? invoice.nombreCall : invoice.nombreSms)),
+        semiBold(countOrNotAvailable(InvoiceColumns::count(invoice))),
         semiBold(numberOrNotAvailable(invoice.tarif)),
         semiBold(numberOrNotAvailable(invoice.montant)),
     };

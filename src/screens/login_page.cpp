@@ -173,7 +173,7 @@ QWidget *LoginPage::_buildCard()
     _matricule->setObjectName(QStringLiteral("matriculeField"));
     _password = new MyOutlineTextField(QString(), QStringLiteral("Mot de passe"),
                                        [this](const QString &text) { _onPasswordChanged(text); }, MaterialIcons::lock,
-                                       {.obscureText = true});
+                                       {.errorText = {}, .inputFormatters = {}, .obscureText = true, .hintText = {}});
     _password->setObjectName(QStringLiteral("passwordField"));
 
     _submitButton = new LoadingButton(QStringLiteral("Se connecter"));

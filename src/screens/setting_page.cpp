@@ -78,18 +78,20 @@ LoadingButton *wideButton(const QString &text, const QString &name)
 
 SettingPage::SettingPage(QWidget *parent)
     : QWidget(parent),
-      _currentField(new MyOutlineTextField({}, QStringLiteral("Mot de passe actuel"),
-                                           [this](const QString &text) {
-                                               _currentPassword = text;
-                                               _redraw();
-                                           },
-                                           MaterialIcons::lock, {.obscureText = true})),
+      _currentField(new MyOutlineTextField(
+          {}, QStringLiteral("Mot de passe actuel"),
+          [this](const QString &text) {
+              _currentPassword = text;
+              _redraw();
+          },
+          MaterialIcons::lock, {.errorText = {}, .inputFormatters = {}, .obscureText = true, .hintText = {}})),
       _newField(new MyOutlineTextField({}, QStringLiteral("Nouveau mot de passe"),
                                        [this](const QString &text) {
                                            _newPassword = text;
                                            _redraw();
                                        },
-                                       MaterialIcons::lock, {.obscureText = true})),
+                                       MaterialIcons::lock,
+                                       {.errorText = {}, .inputFormatters = {}, .obscureText = true, .hintText = {}})),
       _submit(wideButton(QStringLiteral("Enregistrer"), QStringLiteral("submitButton"))),
       _addresses(wideButton(QStringLiteral("Charger les adresses"), QStringLiteral("addressesButton"))),
       _column(new QWidget)

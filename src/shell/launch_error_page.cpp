@@ -19,6 +19,7 @@ LaunchErrorPage::LaunchErrorPage(QWidget *parent) : QWidget(parent)
         new ErrorScreenBase({.image = QStringLiteral("assets/error.png"),
                              .imageWidth = 192,
                              .title = QStringLiteral("Une erreur s'est produite lors du lancement"),
+                             .titleSize = {},
                              .description = QStringLiteral("Veuillez vérifier votre connexion au serveur et réessayer"),
                              .action = retry}));
 }

@@ -33,7 +33,7 @@ private:
 void TestFileDialogs::initTestCase()
 {
     QVERIFY(_dir.isValid());
-    for (const QString name : {QStringLiteral("a.xlsx"), QStringLiteral("b.xlsm")}) {
+    for (const QString &name : {QStringLiteral("a.xlsx"), QStringLiteral("b.xlsm")}) {
         QFile file(_dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -58,8 +58,10 @@ QFileDialog *TestFileDialogs::_shownDialog()
 void TestFileDialogs::openFilesOffersWorkbooksOnly()
 {
     NativeFileDialogs dialogs;
-    auto task = dialogs.openFiles({QStringLiteral("xlsx"), QStringLiteral("xlsm"), QStringLiteral("xlsb")});
+    auto task =
+        dialogs.openFilesIn(_dir.path(), {QStringLiteral("xlsx"), QStringLiteral("xlsm"), QStringLiteral("xlsb")});
     QFileDialog *dialog = _shownDialog(); // the event loop runs while the dialog is open
+    QCOMPARE(dialog->directory().path(), _dir.path());
     QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
     QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("*.xlsx *.xlsm *.xlsb")});
     dialog->setDirectory(_dir.path());
@@ -72,9 +74,10 @@ void TestFileDialogs::openFilesOffersWorkbooksOnly()
 void TestFileDialogs::openFileHasTitleAndNamedFilter()
 {
     NativeFileDialogs dialogs;
-    auto task = dialogs.openFile(QStringLiteral("Selectionner un document"),
-                                 {QStringLiteral("Document"), {QStringLiteral("*.xlsx"), QStringLiteral("*.xlsm")}});
+    auto task = dialogs.openFileIn(_dir.path(), QStringLiteral("Selectionner un document"),
+                                   {QStringLiteral("Document"), {QStringLiteral("*.xlsx"), QStringLiteral("*.xlsm")}});
     QFileDialog *dialog = _shownDialog();
+    QCOMPARE(dialog->directory().path(), _dir.path());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Selectionner un document"));
     QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Document (*.xlsx *.xlsm)")});
@@ -86,15 +89,15 @@ void TestFileDialogs::openFileHasTitleAndNamedFilter()
 void TestFileDialogs::saveFileKeepsTypedNameAsIs()
 {
     NativeFileDialogs dialogs;
-    auto task = dialogs.saveFile(QStringLiteral("missing_file.xlsx"),
-                                 {QStringLiteral("Fichiers XLSX"), {QStringLiteral("*.xlsx")}});
+    auto task = dialogs.saveFileIn(_dir.path(), QStringLiteral("missing_file.xlsx"),
+                                   {QStringLiteral("Fichiers XLSX"), {QStringLiteral("*.xlsx")}});
     QFileDialog *dialog = _shownDialog();
+    QCOMPARE(dialog->directory().path(), _dir.path());
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Fichiers XLSX (*.xlsx)")});
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     QVERIFY(name);
     QCOMPARE(name->text(), QStringLiteral("missing_file.xlsx"));
-    dialog->setDirectory(_dir.path());
     dialog->selectFile(QStringLiteral("rapport"));
     QMetaObject::invokeMethod(dialog, "accept");
     QCOMPARE(QCoro::waitFor(std::move(task)), std::optional<QString>(_dir.filePath(QStringLiteral("rapport"))));
@@ -103,8 +106,9 @@ void TestFileDialogs::saveFileKeepsTypedNameAsIs()
 void TestFileDialogs::chooseFolderCancelled()
 {
     NativeFileDialogs dialogs;
-    auto task = dialogs.chooseFolder();
+    auto task = dialogs.chooseFolderIn(_dir.path());
     QFileDialog *dialog = _shownDialog();
+    QCOMPARE(dialog->directory().path(), _dir.path());
     QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
     dialog->reject();
     QCOMPARE(QCoro::waitFor(std::move(task)), std::nullopt);
@@ -115,10 +119,11 @@ void TestFileDialogs::seamsAreReplaceable()
     ScriptedFileDialogs &scripted = ScriptedFileDialogs::install();
     scripted.choose(QStringLiteral("/tmp/x.pdf"));
     scripted.fail(QStringLiteral("portail indisponible"));
-    QCOMPARE(QCoro::waitFor(FileDialogs::instance().saveFile(QStringLiteral("x.pdf"), {})),
+    QCOMPARE(QCoro::waitFor(FileDialogs::instance().saveFile(FileKind::Invoices, QStringLiteral("x.pdf"), {})),
              std::optional<QString>(QStringLiteral("/tmp/x.pdf")));
-    QVERIFY(!awaitTask(FileDialogs::instance().chooseFolder()).ok());
-    QCOMPARE(QCoro::waitFor(FileDialogs::instance().chooseFolder()), std::nullopt); // nothing scripted: cancelled
+    QVERIFY(!awaitTask(FileDialogs::instance().chooseFolder(FileKind::Invoices)).ok());
+    // nothing scripted: cancelled
+    QCOMPARE(QCoro::waitFor(FileDialogs::instance().chooseFolder(FileKind::Invoices)), std::nullopt);
     QCOMPARE(scripted.requests().size(), 3);
     QCOMPARE(scripted.requests().at(0).suggestedName, QStringLiteral("x.pdf"));
     FileDialogs::setInstance(nullptr);

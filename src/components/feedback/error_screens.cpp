@@ -23,6 +23,7 @@ NetworkErrorScreen::NetworkErrorScreen(std::function<void()> onRetry, QWidget *p
         {.image = QStringLiteral("assets/no_network.png"),
          .imageWidth = 256,
          .title = QStringLiteral("Erreur de connection"),
+         .titleSize = {},
          .description = QStringLiteral("Veuillez vérifier votre connection internet de réessayer plus tard"),
          .action = retryButton(std::move(onRetry))},
         parent)
@@ -34,6 +35,7 @@ WrongThingScreen::WrongThingScreen(QWidget *parent)
     : ErrorScreenBase({.image = QStringLiteral("assets/error.png"),
                        .imageWidth = 192,
                        .title = QStringLiteral("Quelque chose c'est mal passé"),
+                       .titleSize = {},
                        .description = QStringLiteral("Une erreur inatendu est survénue !")},
                       parent)
 {
@@ -44,6 +46,7 @@ NotFoundScreen::NotFoundScreen(QWidget *parent)
     : ErrorScreenBase({.image = QStringLiteral("assets/empty_states.png"),
                        .imageWidth = 192,
                        .title = QStringLiteral("Non trouvé"),
+                       .titleSize = {},
                        .description = QStringLiteral("Ce element n'existe pas")},
                       parent)
 {
@@ -54,7 +57,8 @@ EmptyStateScreen::EmptyStateScreen(QWidget *parent)
     : ErrorScreenBase({.image = QStringLiteral("assets/empty_states.png"),
                        .imageWidth = 192,
                        .title = QStringLiteral("Votre liste est vide Actuelle"),
-                       .titleSize = 16},
+                       .titleSize = 16,
+                       .description = {}},
                       parent)
 {
     setObjectName(QStringLiteral("emptyStateScreen"));

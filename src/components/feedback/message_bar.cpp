@@ -2,6 +2,7 @@
 
 #include "components/feedback/overlay_host.h"
 #include "components/theme.h"
+#include "platform/file_opener.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -118,4 +119,11 @@ MessageBar *showMessageBar(QWidget *context, const QString &text, std::optional<
     bar->raise();
     bar->_timer.start();
     return bar;
+}
+
+MessageBar *showFileSavedBar(QWidget *context, const QString &path)
+{
+    return showMessageBar(
+        context, QStringLiteral("Votre fichier a bien été enregistré"),
+        MessageBarAction{QStringLiteral("Ouvrir le fichier"), [path] { FileOpener::instance().openFile(path); }});
 }

@@ -48,3 +48,5 @@ private:
 // Shows `text` (and `action`) in a message bar for `context`'s screen, replacing any bar shown.
 MessageBar *showMessageBar(QWidget *context, const QString &text,
                            std::optional<MessageBarAction> action = std::nullopt);
+// "Votre fichier a bien été enregistré", with "Ouvrir le fichier" opening `path` in its default application.
+MessageBar *showFileSavedBar(QWidget *context, const QString &path);

@@ -121,7 +121,8 @@ QCoro::Task<> MultipleImagePicker::_pickFiles()
 {
     QPointer<MultipleImagePicker> self(this);
     const QStringList extensions{QStringLiteral("xlsx"), QStringLiteral("xlsm"), QStringLiteral("xlsb")};
-    const Outcome<QStringList> paths = co_await capture(FileDialogs::instance().openFiles(extensions));
+    const Outcome<QStringList> paths =
+        co_await capture(FileDialogs::instance().openFiles(FileKind::Workbooks, extensions));
     if (!paths.ok()) {
         // A dialog that cannot open leaves the list as it was; there is nothing the user could retry here.
         qCWarning(logError).noquote() << "several-files dialog:" << paths.errorText();

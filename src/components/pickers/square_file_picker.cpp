@@ -67,7 +67,7 @@ QCoro::Task<> SquareFilePicker::_handleFilePicker()
 {
     QPointer<SquareFilePicker> self(this);
     const Outcome<std::optional<QString>> path =
-        co_await capture(FileDialogs::instance().openFile(_options.dialogTitle, _options.filter));
+        co_await capture(FileDialogs::instance().openFile(_options.fileKind, _options.dialogTitle, _options.filter));
     if (!path.ok()) {
         // The held file and the screen's form stay as they were.
         qCWarning(logError).noquote() << "one-file dialog:" << path.errorText();

@@ -25,6 +25,7 @@ public:
         std::function<QWidget *()> placeholder; // shown while no file is held
         std::function<QWidget *(const QString &path)> preview; // the view of the held file
         BoxDecoration decoration;
+        FileKind fileKind = FileKind::Workbooks; // whose folder the dialog opens in
     };
 
     explicit SquareFilePicker(Options options, QWidget *parent = nullptr);

@@ -1,6 +1,8 @@
 #include "components/table/my_table.h"
 
 #include "components/table/my_table_model.h"
+#include "platform/icons.h"
+#include "platform/material_icons.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -37,7 +39,7 @@ MyTable::MyTable(QWidget *parent) : MyTableBase(parent)
 
 void MyTable::setHeaderRow(MyTableRow header)
 {
-    horizontalHeader()->setSectionsClickable(bool(header.onTap));
+    horizontalHeader()->setSectionsClickable(bool(header.onTap) || isSortingEnabled());
     tableModel()->setHeaderRow(std::move(header));
     horizontalHeader()->updateGeometry();
     updateGeometries();
@@ -64,6 +66,26 @@ void MyTable::_paintHeaderCell(QPainter *painter, const QRect &cell, int column)
     const MyTableRowPosition position{true, tableModel()->rowCount() == 0};
     MyTableRowComponent(*header, rowStyle(_headerTextStyle))
         .paintCell(painter, cell, column, tableModel()->columnCount(), position, Qt::transparent);
+    _paintSortArrow(painter, cell, column);
+}
+
+void MyTable::_paintSortArrow(QPainter *painter, const QRect &cell, int column) const
+{
+    const QHeaderView *header = horizontalHeader();
+    const auto &row = tableModel()->headerRow();
+    if (!isSortingEnabled() || header->sortIndicatorSection() != column || !row || column >= row->children.size())
+        return;
+    const MyTableCell &title = row->children.at(column);
+    const MyTableRowStyle style = rowStyle(_headerTextStyle);
+    const TextStyle textStyle = style.textStyle.mergedWith(title.style);
+    const QFontMetrics metrics(textStyle.font(style.baseFont));
+    const QRect content = MyTableRowComponent::contentRect(cell, column, tableModel()->columnCount());
+    const int size = metrics.height();
+    const int x = content.left() + std::min(metrics.horizontalAdvance(title.text) + 4, content.width() - size);
+    const QRect arrow(x, content.center().y() - size / 2, size, size);
+    const bool up = header->sortIndicatorOrder() == Qt::AscendingOrder;
+    painter->drawPixmap(arrow, Icons::pixmap(up ? MaterialIcons::arrowUpward : MaterialIcons::arrowDownward,
+                                             textStyle.colorOr(style.baseColor), size));
 }
 
 void MyTable::_onHeaderClicked()

@@ -3,7 +3,7 @@
 #include "components/table/my_table_base.h"
 
 // A table with one header row above the data rows. The header stays in view while the rows
-// scroll and is shown even when there are no data rows.
+// scroll and is shown even when there are no data rows; an arrow after a title shows the column sorted by.
 class MyTable : public MyTableBase
 {
     Q_OBJECT
@@ -23,6 +23,7 @@ private:
 
     void _paintHeaderCell(QPainter *painter, const QRect &cell, int column) const;
     void _onHeaderClicked();
+    void _paintSortArrow(QPainter *painter, const QRect &cell, int column) const;
 
     TextStyle _headerTextStyle;
 };

@@ -80,6 +80,22 @@ MyTableRow MyTableBase::row(int index) const
     return _model->row(index);
 }
 
+int MyTableBase::sourceRow(int index) const
+{
+    return _model->sourceRow(index);
+}
+
+void MyTableBase::setSortValues(std::function<SortValue(int sourceRow, int column)> valueAt)
+{
+    _model->setSortValues(std::move(valueAt));
+    QHeaderView *header = horizontalHeader();
+    header->setSortIndicatorClearable(true); // the third click restores the given order
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSectionsClickable(true);
+    header->setCursor(Qt::PointingHandCursor);
+    setSortingEnabled(true);
+}
+
 void MyTableBase::setRowHeight(int height)
 {
     _rowHeight = height;
@@ -125,6 +141,27 @@ void MyTableBase::updateGeometries()
         const int rowsHeight = verticalHeader()->length();
         verticalScrollBar()->setRange(0, std::max(0, rowsHeight + _trailingSpace - viewport()->height()));
     }
+}
+
+QModelIndex MyTableBase::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // Home and End go to the first and last row, as in a list: the rows are what the keyboard walks.
+    const int rows = _model->rowCount();
+    if ((cursorAction == MoveHome || cursorAction == MoveEnd) && rows > 0)
+        return _model->index(cursorAction == MoveHome ? 0 : rows - 1, std::max(0, currentIndex().column()));
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void MyTableBase::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    // A row brought into view at the bottom goes above the trailing space, where buttons float.
+    if (_trailingSpace <= 0 || !index.isValid())
+        return;
+    const QRect rect = visualRect(index);
+    const int hidden = rect.bottom() + 1 - (viewport()->height() - _trailingSpace);
+    if (hidden > 0 && rect.top() - hidden >= 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + hidden);
 }
 
 MyTableRowStyle MyTableBase::rowStyle(const TextStyle &textStyle) const
@@ -197,7 +234,7 @@ void MyTableBase::_applyRowHeights()
     rowsHeader->setDefaultSectionSize(_rowHeight);
     const QList<MyTableRow> &rows = _model->rows(); // rows built on demand keep the default
     for (int row = 0; row < rows.size(); ++row) {
-        const int height = rows.at(row).height.value_or(_rowHeight);
+        const int height = rows.at(_model->sourceRow(row)).height.value_or(_rowHeight);
         if (rowsHeader->sectionSize(row) != height)
             rowsHeader->resizeSection(row, height);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/table/my_table_row_component.h"
+#include "components/table/row_order.h"
 #include "components/table/table_column_width.h"
 
 #include <QMap>
@@ -11,7 +12,9 @@ class MyTableModel;
 // A table of data rows over a model/view table, so that only the rows in view are painted and the
 // table stays smooth with a hundred thousand rows. Cells are painted from their descriptions; a row
 // with a tap action reacts as a whole to a click anywhere in it, and to Enter or Space when it is
-// the current row.
+// the current row. The keyboard moves the current row (arrows, Page Up/Down, Home/End) and keeps it in
+// view; with sort values, a click on a column's title sorts by it, a second reverses, a third restores
+// the rows' given order.
 class MyTableBase : public QTableView
 {
     Q_OBJECT
@@ -24,8 +27,12 @@ public:
     // `count` rows built from their index only when they are painted, tapped or read: for lists too
     // long to hold every row's cells. They all take the table's row height.
     void setRows(int count, std::function<MyTableRow(int)> rowAt);
-    // Data row `index`, as given or as built.
+    // Data row `index` as shown, as given or as built.
     MyTableRow row(int index) const;
+    // The index in the rows as given of the row shown at `index`.
+    int sourceRow(int index) const;
+    // Makes the columns sortable by these values of the rows as given; no column is sorted at first.
+    void setSortValues(std::function<SortValue(int sourceRow, int column)> valueAt);
     // The height of the rows that give none.
     void setRowHeight(int height);
     int defaultHeight() const { return _rowHeight; }
@@ -45,6 +52,8 @@ protected:
     virtual bool hasHeaderRow() const { return false; }
 
     void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     bool viewportEvent(QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

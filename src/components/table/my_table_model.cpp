@@ -10,6 +10,7 @@ void MyTableModel::setRows(QList<MyTableRow> rows)
     _builtCount = 0;
     _lastBuiltIndex = -1;
     _lastBuilt = {};
+    _applySort();
     _columnCount = _widestRow();
     endResetModel();
 }
@@ -22,19 +23,47 @@ void MyTableModel::setRows(int count, std::function<MyTableRow(int)> rowAt)
     _builtCount = count;
     _lastBuiltIndex = -1;
     _lastBuilt = {};
+    _applySort();
     _columnCount = _widestRow();
     endResetModel();
 }
 
 MyTableRow MyTableModel::row(int index) const
 {
+    const int given = sourceRow(index);
     if (!_rowAt)
-        return _rows.at(index);
-    if (index != _lastBuiltIndex) {
-        _lastBuilt = _rowAt(index);
-        _lastBuiltIndex = index;
+        return _rows.at(given);
+    if (given != _lastBuiltIndex) {
+        _lastBuilt = _rowAt(given);
+        _lastBuiltIndex = given;
     }
     return _lastBuilt;
+}
+
+void MyTableModel::setSortValues(std::function<SortValue(int sourceRow, int column)> valueAt)
+{
+    _sortValueAt = std::move(valueAt);
+}
+
+void MyTableModel::sort(int column, Qt::SortOrder order)
+{
+    if (!_sortValueAt)
+        return;
+    beginResetModel();
+    _sortColumn = column;
+    _sortOrder = order;
+    _applySort();
+    endResetModel();
+}
+
+void MyTableModel::_applySort()
+{
+    _order.clear();
+    if (!_sortValueAt || _sortColumn < 0)
+        return;
+    const int column = _sortColumn;
+    _order = sortedRowOrder(
+        _givenCount(), [this, column](int row) { return _sortValueAt(row, column); }, _sortOrder);
 }
 
 void MyTableModel::setHeaderRow(std::optional<MyTableRow> header)
@@ -58,9 +87,7 @@ int MyTableModel::_widestRow() const
 
 int MyTableModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid())
-        return 0;
-    return _rowAt ? _builtCount : int(_rows.size());
+    return parent.isValid() ? 0 : _givenCount();
 }
 
 int MyTableModel::columnCount(const QModelIndex &parent) const

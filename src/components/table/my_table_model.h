@@ -1,11 +1,13 @@
 #pragma once
 
 #include "components/table/my_table_row.h"
+#include "components/table/row_order.h"
 
 #include <QAbstractTableModel>
 
 // The data rows of a table; the header row, when there is one, gives the column count and the
-// header texts.
+// header texts. Rows can be shown sorted by a column: the model then keeps an order of row indexes, never
+// copies of the rows, and keeps that sort when given new rows.
 class MyTableModel : public QAbstractTableModel
 {
 public:
@@ -16,8 +18,14 @@ public:
     void setRows(int count, std::function<MyTableRow(int)> rowAt);
     void setHeaderRow(std::optional<MyTableRow> header);
 
-    // Data row `index`, listed or built.
+    // Data row `index` as shown (sorted or not), listed or built.
     MyTableRow row(int index) const;
+    // The index, in the rows as given, of the row shown at `index`.
+    int sourceRow(int index) const { return _order.isEmpty() ? index : _order.at(index); }
+    // What each given row sorts by in each column; without it the model does not sort.
+    void setSortValues(std::function<SortValue(int sourceRow, int column)> valueAt);
+    // Sorts by `column`, or restores the rows' given order when it is -1.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     // The rows given as a list; empty when they are built on demand.
     const QList<MyTableRow> &rows() const { return _rows; }
     const std::optional<MyTableRow> &headerRow() const { return _header; }
@@ -29,6 +37,8 @@ public:
 
 private:
     int _widestRow() const;
+    int _givenCount() const { return _rowAt ? _builtCount : int(_rows.size()); }
+    void _applySort();
 
     QList<MyTableRow> _rows;
     int _builtCount = 0;
@@ -37,5 +47,9 @@ private:
     mutable int _lastBuiltIndex = -1;
     mutable MyTableRow _lastBuilt;
     std::optional<MyTableRow> _header;
+    std::function<SortValue(int, int)> _sortValueAt;
+    int _sortColumn = -1;
+    Qt::SortOrder _sortOrder = Qt::AscendingOrder;
+    QList<int> _order; // the given indexes of the rows shown; empty in the given order
     int _columnCount = 0;
 };

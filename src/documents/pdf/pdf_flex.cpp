@@ -49,7 +49,7 @@ PdfElements PdfColumn::split()
 
 PdfRow &PdfRow::add(PdfElementPtr child, double flex)
 {
-    _children.push_back(Child{std::move(child), flex});
+    _children.push_back(Child{std::move(child), flex, {}, 0});
     return *this;
 }
 
