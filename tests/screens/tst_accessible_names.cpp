@@ -1,0 +1,113 @@
+#include "components/feedback/message_bar.h"
+#include "navigation/navigator.h"
+#include "screens/login_page.h"
+
+#include "invoice_screens.h"
+
+#include <QAccessible>
+#include <QTest>
+
+namespace {
+
+// The Tab stops of `window` that assistive technology cannot name, in focus-chain order, and how many
+// Tab stops there are.
+QStringList unnamedTabStops(QWidget *window, int *tabStops)
+{
+    QStringList unnamed;
+    *tabStops = 0;
+    QWidget *widget = window;
+    do {
+        widget = widget->nextInFocusChain();
+        if (!widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus) ||
+            widget->focusProxy())
+            continue;
+        ++*tabStops;
+        QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(widget);
+        if (!interface || interface->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QStringLiteral("%1 \"%2\"").arg(widget->metaObject()->className(), widget->objectName());
+    } while (widget != window);
+    return unnamed;
+}
+
+} // namespace
+
+// Every control a keyboard user can reach on every screen has a name a screen reader can say.
+class TestAccessibleNames : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void loginPage();
+    void mainPageRoutes_data();
+    void mainPageRoutes();
+
+private:
+    std::unique_ptr<InvoiceScreens> _screens;
+};
+
+void TestAccessibleNames::initTestCase()
+{
+    InvoiceScreens::setUpOnce();
+}
+
+void TestAccessibleNames::cleanup()
+{
+    if (MessageBar::current())
+        MessageBar::current()->dismiss();
+    _screens.reset();
+}
+
+void TestAccessibleNames::loginPage()
+{
+    LoginPage page;
+    page.resize(1280, 800);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    int tabStops = 0;
+    QCOMPARE(unnamedTabStops(&page, &tabStops), QStringList());
+    QVERIFY(tabStops >= 4);
+}
+
+// clang-format off
+void TestAccessibleNames::mainPageRoutes_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("listStatus"); // the invoice list's reply
+    QTest::addColumn<QString>("shownWidget"); // object name of a widget the loaded screen shows
+    QTest::newRow("home") << "home" << "" << 200 << "nodeDropdown";
+    QTest::newRow("invoice list") << "facturations" << "" << 200 << "downloadButton";
+    QTest::newRow("invoice list, load failed") << "facturations" << "" << 500 << "retryButton";
+    QTest::newRow("invoice detail") << "facturation" << "f1" << 200 << "printButton";
+    QTest::newRow("traffic registration") << "register_register" << "" << 200 << "kindDropdown";
+    QTest::newRow("billing addresses") << "facturation_adress" << "" << 200 << "uploadFacturationAdressPage";
+    QTest::newRow("settings") << "settings" << "" << 200 << "settingPage";
+}
+// clang-format on
+
+void TestAccessibleNames::mainPageRoutes()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, argument);
+    QFETCH(int, listStatus);
+    QFETCH(QString, shownWidget);
+    _screens = std::make_unique<InvoiceScreens>();
+    _screens->server().reply("GET", "/api/v1/factures", listStatus,
+                             listStatus == 200 ? invoiceList({InvoiceJson{}}) : R"({"code":"x"})");
+    _screens->server().reply("GET", "/api/v1/facture/f1", 200, InvoiceJson{}.json());
+    _screens->server().reply("GET", "/api/v1/invoice/check", 200, "{}");
+    _screens->open(QStringLiteral("home"));
+    QTRY_VERIFY(_screens->inner());
+    if (route != QLatin1String("home"))
+        _screens->inner()->pushNamed(route, argument.isEmpty() ? QVariant() : QVariant(argument));
+    QTRY_VERIFY(_screens->page() && _screens->page()->window()->findChild<QWidget *>(shownWidget) &&
+                _screens->page()->window()->findChild<QWidget *>(shownWidget)->isVisible());
+
+    int tabStops = 0;
+    QCOMPARE(unnamedTabStops(_screens->outer()->window(), &tabStops), QStringList());
+    QVERIFY(tabStops >= 4); // the side bar's entries and sign-out, and the screen's own
+}
+
+QTEST_MAIN(TestAccessibleNames)
+#include "tst_accessible_names.moc"
