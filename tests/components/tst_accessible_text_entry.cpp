@@ -1,6 +1,7 @@
 #include "components/feedback/overlay_notifications.h"
 #include "components/form/date_input_formatter.h"
 #include "components/form/my_outline_text_field.h"
+#include "platform/material_icons.h"
 #include "screens/login_page.h"
 #include "support/find_widget.h"
 #include "support/test_server.h"
@@ -58,9 +59,10 @@ void TestAccessibleTextEntry::formFollowsEveryAccessibleEdit()
     QFETCH(QString, edit);
     QFETCH(QString, expected);
     QStringList changes;
-    MyOutlineTextField field(QString(), QStringLiteral("Matricule"), [&](const QString &text) { changes << text; },
-                             u'\0');
+    MyOutlineTextField field(
+        QString(), QStringLiteral("Matricule"), [&](const QString &text) { changes << text; }, MaterialIcons::person);
     field.show();
+    field.lineEdit()->setFocus();
     QTest::keyClicks(field.lineEdit(), QStringLiteral("abcd"));
     QCOMPARE(changes.last(), QStringLiteral("abcd"));
     changes.clear();
@@ -89,8 +91,9 @@ void TestAccessibleTextEntry::formattersApplyToAccessibleEdits()
     QStringList changes;
     MyOutlineTextFieldOptions options;
     options.inputFormatters = {DateInputFormatter()};
-    MyOutlineTextField field(QString(), QStringLiteral("Date de Debut"), [&](const QString &text) { changes << text; },
-                             u'\0', options);
+    MyOutlineTextField field(
+        QString(), QStringLiteral("Date de Debut"), [&](const QString &text) { changes << text; },
+        MaterialIcons::calendarToday, options);
     field.show();
     dictate(field.lineEdit(), QStringLiteral("3"));
     // The mask holds whoever edits: the field and the form show the same masked text.

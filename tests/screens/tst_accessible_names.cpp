@@ -1,8 +1,7 @@
 #include "components/feedback/message_bar.h"
+#include "invoice_screens.h"
 #include "navigation/navigator.h"
 #include "screens/login_page.h"
-
-#include "invoice_screens.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -18,8 +17,8 @@ QStringList unnamedTabStops(QWidget *window, int *tabStops)
     QWidget *widget = window;
     do {
         widget = widget->nextInFocusChain();
-        if (!widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus) ||
-            widget->focusProxy())
+        if (!widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)
+            || widget->focusProxy())
             continue;
         ++*tabStops;
         QAccessibleInterface *interface = QAccessible::queryAccessibleInterface(widget);
@@ -96,13 +95,13 @@ void TestAccessibleNames::mainPageRoutes()
     _screens->server().reply("GET", "/api/v1/factures", listStatus,
                              listStatus == 200 ? invoiceList({InvoiceJson{}}) : R"({"code":"x"})");
     _screens->server().reply("GET", "/api/v1/facture/f1", 200, InvoiceJson{}.json());
-    _screens->server().reply("GET", "/api/v1/invoice/check", 200, "{}");
+    _screens->server().reply("GET", "/api/v1/invoice/check", 200, R"({"_id":"adr-1"})");
     _screens->open(QStringLiteral("home"));
     QTRY_VERIFY(_screens->inner());
     if (route != QLatin1String("home"))
         _screens->inner()->pushNamed(route, argument.isEmpty() ? QVariant() : QVariant(argument));
-    QTRY_VERIFY(_screens->page() && _screens->page()->window()->findChild<QWidget *>(shownWidget) &&
-                _screens->page()->window()->findChild<QWidget *>(shownWidget)->isVisible());
+    QTRY_VERIFY(_screens->page() && _screens->page()->window()->findChild<QWidget *>(shownWidget)
+                && _screens->page()->window()->findChild<QWidget *>(shownWidget)->isVisible());
 
     int tabStops = 0;
     QCOMPARE(unnamedTabStops(_screens->outer()->window(), &tabStops), QStringList());

@@ -36,12 +36,13 @@ QList<EntryState> selecting(int index)
     return states;
 }
 
-} // namespace
-
 char *toString(const EntryState &state)
 {
-    return QTest::toString(QStringLiteral("%1 selected=%2 checked=%3").arg(state.name).arg(state.selected).arg(state.checked));
+    return QTest::toString(
+        QStringLiteral("%1 selected=%2 checked=%3").arg(state.name).arg(state.selected).arg(state.checked));
 }
+
+} // namespace
 
 // The side bar as assistive technology sees it: which page is open, and nothing unnamed to Tab through.
 class TestSideBarAccessibility : public QObject
