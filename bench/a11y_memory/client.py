@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The screen-reader side of bench/a11y_memory/run.
 
-Signs in through the accessible text fields, opens the invoice list from the side bar, then opens the first
+Signs in (any matricule and password) through the accessible text fields, opens the invoice list from the side bar, then opens the first
 invoice (a click where the accessible table reports its first cell) and goes back ("Retour") again and
 again. After every move it walks the whole accessible tree of the window as a screen reader does when the
 page changes (role, name, description, states, text of every node). It prints the application's resident
