@@ -1,9 +1,12 @@
 #include "components/feedback/message_bar.h"
 #include "invoice_screens.h"
 #include "navigation/navigator.h"
+#include "platform/scripted_file_dialogs.h"
 #include "screens/login_page.h"
 
 #include <QAccessible>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -76,6 +79,7 @@ void TestAccessibleNames::mainPageRoutes_data()
     QTest::addColumn<int>("listStatus"); // the invoice list's reply
     QTest::addColumn<QString>("shownWidget"); // object name of a widget the loaded screen shows
     QTest::newRow("home") << "home" << "" << 200 << "nodeDropdown";
+    QTest::newRow("home, a workbook picked") << "home" << "" << 200 << "multipleFilePickerList";
     QTest::newRow("invoice list") << "facturations" << "" << 200 << "downloadButton";
     QTest::newRow("invoice list, load failed") << "facturations" << "" << 500 << "retryButton";
     QTest::newRow("invoice detail") << "facturation" << "f1" << 200 << "printButton";
@@ -100,6 +104,15 @@ void TestAccessibleNames::mainPageRoutes()
     QTRY_VERIFY(_screens->inner());
     if (route != QLatin1String("home"))
         _screens->inner()->pushNamed(route, argument.isEmpty() ? QVariant() : QVariant(argument));
+    QTemporaryDir folder;
+    if (shownWidget == QLatin1String("multipleFilePickerList")) {
+        QFile workbook(folder.filePath(QStringLiteral("trafic.xlsx")));
+        QVERIFY(workbook.open(QIODevice::WriteOnly) && workbook.write("PK\x03\x04") == 4);
+        workbook.close();
+        _screens->dialogs().choose(workbook.fileName());
+        QTest::mouseClick(_screens->page()->findChild<QWidget *>(QStringLiteral("multipleFilePickerBox")),
+                          Qt::LeftButton);
+    }
     QTRY_VERIFY(_screens->page() && _screens->page()->window()->findChild<QWidget *>(shownWidget)
                 && _screens->page()->window()->findChild<QWidget *>(shownWidget)->isVisible());
 
