@@ -1,3 +1,4 @@
+#include "backend/backend_client.h"
 #include "components/feedback/message_bar.h"
 #include "invoice_screens.h"
 #include "navigation/navigator.h"
@@ -75,24 +76,25 @@ void TestAccessibleNames::loginPage()
 void TestAccessibleNames::mainPageRoutes_data()
 {
     QTest::addColumn<QString>("route");
-    QTest::addColumn<QString>("argument");
-    QTest::addColumn<int>("listStatus"); // the invoice list's reply
+    QTest::addColumn<QVariant>("argument");
+    QTest::addColumn<int>("listStatus"); // the invoice list's reply; 0: the backend is unreachable
     QTest::addColumn<QString>("shownWidget"); // object name of a widget the loaded screen shows
-    QTest::newRow("home") << "home" << "" << 200 << "nodeDropdown";
-    QTest::newRow("home, a workbook picked") << "home" << "" << 200 << "multipleFilePickerList";
-    QTest::newRow("invoice list") << "facturations" << "" << 200 << "downloadButton";
-    QTest::newRow("invoice list, load failed") << "facturations" << "" << 500 << "retryButton";
-    QTest::newRow("invoice detail") << "facturation" << "f1" << 200 << "printButton";
-    QTest::newRow("traffic registration") << "register_register" << "" << 200 << "kindDropdown";
-    QTest::newRow("billing addresses") << "facturation_adress" << "" << 200 << "uploadFacturationAdressPage";
-    QTest::newRow("settings") << "settings" << "" << 200 << "settingPage";
+    QTest::newRow("home") << "home" << QVariant() << 200 << "nodeDropdown";
+    QTest::newRow("home, a workbook picked") << "home" << QVariant() << 200 << "multipleFilePickerList";
+    QTest::newRow("invoice list") << "facturations" << QVariant() << 200 << "downloadButton";
+    QTest::newRow("invoice list, load failed") << "facturations" << QVariant() << 500 << "wrongThingScreen";
+    QTest::newRow("invoice list, backend unreachable") << "facturations" << QVariant() << 0 << "retryButton";
+    QTest::newRow("invoice detail") << "facturation" << QVariant("f1") << 200 << "printButton";
+    QTest::newRow("traffic registration") << "register_register" << QVariant() << 200 << "kindDropdown";
+    QTest::newRow("billing addresses") << "facturation_adress" << QVariant(false) << 200 << "uploadFacturationAdressPage";
+    QTest::newRow("settings") << "settings" << QVariant() << 200 << "settingPage";
 }
 // clang-format on
 
 void TestAccessibleNames::mainPageRoutes()
 {
     QFETCH(QString, route);
-    QFETCH(QString, argument);
+    QFETCH(QVariant, argument);
     QFETCH(int, listStatus);
     QFETCH(QString, shownWidget);
     _screens = std::make_unique<InvoiceScreens>();
@@ -100,10 +102,12 @@ void TestAccessibleNames::mainPageRoutes()
                              listStatus == 200 ? invoiceList({InvoiceJson{}}) : R"({"code":"x"})");
     _screens->server().reply("GET", "/api/v1/facture/f1", 200, InvoiceJson{}.json());
     _screens->server().reply("GET", "/api/v1/invoice/check", 200, R"({"_id":"adr-1"})");
+    if (listStatus == 0)
+        BackendClient::setBaseUrlForTesting(closedPortBaseUrl());
     _screens->open(QStringLiteral("home"));
     QTRY_VERIFY(_screens->inner());
     if (route != QLatin1String("home"))
-        _screens->inner()->pushNamed(route, argument.isEmpty() ? QVariant() : QVariant(argument));
+        _screens->inner()->pushNamed(route, argument);
     QTemporaryDir folder;
     if (shownWidget == QLatin1String("multipleFilePickerList")) {
         QFile workbook(folder.filePath(QStringLiteral("trafic.xlsx")));
