@@ -2,6 +2,7 @@
 
 #include "components/theme.h"
 #include "shell/side_bar_bottom_widget.h"
+#include "shell/side_bar_entries.h"
 #include "shell/side_bar_item_widget.h"
 
 #include <QPainter>
@@ -14,8 +15,7 @@ SideBar::SideBar(QWidget *header, const QList<SideBarGroup> &groups, QWidget *pa
     setObjectName(QStringLiteral("sideBar"));
     setFixedWidth(fixedWidth);
 
-    auto *entries = new QWidget;
-    entries->setObjectName(QStringLiteral("sideBarEntries"));
+    auto *entries = new SideBarEntries;
     auto *entriesLayout = new QVBoxLayout(entries);
     entriesLayout->setContentsMargins(0, 0, 0, 0);
     entriesLayout->setSpacing(4);
@@ -33,6 +33,8 @@ SideBar::SideBar(QWidget *header, const QList<SideBarGroup> &groups, QWidget *pa
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("sideBarScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
+    // The entries take the focus one by one; the area around them is no Tab stop of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setWidget(entries);

@@ -2,6 +2,7 @@
 
 #include "platform/icons.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -36,6 +37,12 @@ void SideBarItemWidget::setSelected(bool selected)
         return;
     _selected = selected;
     update();
+    // A screen reader says which page is open from the entry's selected and checked states.
+    QAccessible::State changed;
+    changed.selected = true;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void SideBarItemWidget::setIconThemes(std::optional<QColor> iconTheme, QColor selectedIconTheme)

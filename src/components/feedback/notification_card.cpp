@@ -81,6 +81,12 @@ NotificationCard::NotificationCard(const OverlayNotificationWidget &notification
     row->addLayout(column, 1);
 }
 
+QSize NotificationCard::sizeHint() const
+{
+    // The layout's own hint wraps the texts at a width of its choosing, not at the card's.
+    return {cardWidth, heightForWidth(cardWidth)};
+}
+
 void NotificationCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

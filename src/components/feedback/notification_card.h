@@ -17,6 +17,8 @@ public:
     explicit NotificationCard(const OverlayNotificationWidget &notification, QWidget *parent = nullptr);
 
     QPushButton *closeButton() const { return _closeButton; }
+    // As tall as its texts need at its fixed width, however many lines they wrap to.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 
@@ -20,6 +21,10 @@ public:
     using QComboBox::QComboBox;
 
 protected:
+    // Closed, it leaves the wheel to the page: a wheel turned to scroll the page must not choose another item
+    // on its way over the field.
+    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
+
     void paintEvent(QPaintEvent *) override
     {
         const Theme &theme = Theme::current();

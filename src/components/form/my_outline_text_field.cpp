@@ -60,7 +60,7 @@ MyOutlineTextField::MyOutlineTextField(const QString &initialText, const QString
     setErrorText(options.errorText);
 
     _value = _valueOfLineEdit();
-    connect(_lineEdit, &QLineEdit::textEdited, this, &MyOutlineTextField::_onTextEdited);
+    connect(_lineEdit, &QLineEdit::textEdited, this, &MyOutlineTextField::_takeEdit);
     connect(_lineEdit, &QLineEdit::textChanged, this, &MyOutlineTextField::_onTextChanged);
     connect(_lineEdit, &QLineEdit::cursorPositionChanged, this, &MyOutlineTextField::_onCursorMoved);
     connect(_lineEdit, &QLineEdit::selectionChanged, this, &MyOutlineTextField::_onCursorMoved);
@@ -105,7 +105,7 @@ void MyOutlineTextField::_showValue(const TextEditingValue &value)
         _lineEdit->setSelection(base, extent - base);
 }
 
-void MyOutlineTextField::_onTextEdited()
+void MyOutlineTextField::_takeEdit()
 {
     const TextEditingValue oldValue = _value;
     const TextEditingValue edited = _valueOfLineEdit();
@@ -122,12 +122,11 @@ void MyOutlineTextField::_onTextEdited()
 
 void MyOutlineTextField::_onTextChanged()
 {
-    // A user's edit was formatted already (textEdited comes first); another text was set by the program
-    // and is taken as it is.
-    if (_lineEdit->text() == _value.text)
-        return;
-    _value = _valueOfLineEdit();
-    _frame->setHasContent(!_value.text.isEmpty());
+    // A typed edit was taken already (textEdited comes first). Any other change, such as a text set by
+    // dictation software through the accessibility interface, is an edit all the same: formatted and passed
+    // on, or the form would not know what the field shows.
+    if (_lineEdit->text() != _value.text)
+        _takeEdit();
 }
 
 void MyOutlineTextField::_onCursorMoved()

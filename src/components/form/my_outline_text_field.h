@@ -42,7 +42,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void _onTextEdited();
+    // Formats the line edit's new text as an edit of the previous one and passes it to the change callback.
+    void _takeEdit();
     void _onTextChanged();
     void _onCursorMoved();
     TextEditingValue _valueOfLineEdit() const;

@@ -84,6 +84,8 @@ MultipleImagePicker::MultipleImagePicker(QList<Zfile> initialFiles, QWidget *par
     // Rows of the chosen files; clicks between and on them fall through to the box.
     _listPage->setObjectName(QStringLiteral("multipleFilePickerList"));
     _listPage->setFrameShape(QFrame::NoFrame);
+    // The rows' own buttons take the focus; the unnamed area around them is no Tab stop.
+    _listPage->setFocusPolicy(Qt::NoFocus);
     _listPage->setWidgetResizable(true);
     _listPage->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));

@@ -1,0 +1,113 @@
+#include "navigation/navigator.h"
+#include "screens/screen_fixture.h"
+#include "shell/main_page.h"
+#include "shell/side_bar.h"
+#include "shell/side_bar_item_widget.h"
+
+#include <QAccessible>
+#include <QTest>
+
+namespace {
+
+struct EntryState
+{
+    QString name;
+    bool selected;
+    bool checked;
+    bool operator==(const EntryState &) const = default;
+};
+
+// What a screen reader learns of each entry of the side bar.
+QList<EntryState> entryStates(const SideBar *sideBar)
+{
+    QList<EntryState> states;
+    for (SideBarItemWidget *item : sideBar->items()) {
+        QAccessibleInterface *entry = QAccessible::queryAccessibleInterface(item);
+        const QAccessible::State state = entry->state();
+        states.append({entry->text(QAccessible::Name), bool(state.selected), bool(state.checked)});
+    }
+    return states;
+}
+
+QList<EntryState> selecting(int index)
+{
+    QList<EntryState> states{{"Tallyvane", false, false}, {"Facturation", false, false}, {"Paramètres", false, false}};
+    states[index].selected = states[index].checked = true;
+    return states;
+}
+
+char *toString(const EntryState &state)
+{
+    return QTest::toString(
+        QStringLiteral("%1 selected=%2 checked=%3").arg(state.name).arg(state.selected).arg(state.checked));
+}
+
+} // namespace
+
+// The side bar as assistive technology sees it: which page is open, and nothing unnamed to Tab through.
+class TestSideBarAccessibility : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void entriesAreTabsOfANamedList();
+    void selectedStateFollowsTheRoute();
+    void pressActionOpensThePage();
+
+private:
+    std::unique_ptr<ScreenFixture> _fixture;
+    std::unique_ptr<MainPage> _main;
+};
+
+void TestSideBarAccessibility::init()
+{
+    _fixture = std::make_unique<ScreenFixture>();
+    _fixture->server().reply("GET", "/api/v1/factures", 200, "[]");
+    _main = _fixture->openMainPage(QStringLiteral("home"));
+}
+
+void TestSideBarAccessibility::cleanup()
+{
+    _main.reset();
+    _fixture.reset();
+}
+
+void TestSideBarAccessibility::entriesAreTabsOfANamedList()
+{
+    const SideBar *sideBar = _main->findChild<SideBar *>();
+    for (SideBarItemWidget *item : sideBar->items()) {
+        QAccessibleInterface *entry = QAccessible::queryAccessibleInterface(item);
+        QCOMPARE(entry->role(), QAccessible::PageTab);
+        QVERIFY(entry->state().selectable);
+        QAccessibleInterface *list = entry->parent();
+        QCOMPARE(list->role(), QAccessible::PageTabList);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Menu principal"));
+        QVERIFY(list->indexOfChild(entry) >= 0);
+    }
+}
+
+void TestSideBarAccessibility::selectedStateFollowsTheRoute()
+{
+    const SideBar *sideBar = _main->findChild<SideBar *>();
+    QCOMPARE(entryStates(sideBar), selecting(0));
+
+    _main->innerNavigator()->pushNamed(QStringLiteral("settings"));
+    QTRY_COMPARE(entryStates(sideBar), selecting(2));
+    _main->innerNavigator()->pop();
+    QTRY_COMPARE(entryStates(sideBar), selecting(0));
+}
+
+void TestSideBarAccessibility::pressActionOpensThePage()
+{
+    const SideBar *sideBar = _main->findChild<SideBar *>();
+    QAccessibleInterface *invoices = QAccessible::queryAccessibleInterface(sideBar->items().at(1));
+    QVERIFY(invoices->actionInterface());
+    QVERIFY(invoices->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    invoices->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(_main->innerNavigator()->routeNames().last(), QStringLiteral("facturations"));
+    QTRY_COMPARE(entryStates(sideBar), selecting(1));
+}
+
+QTEST_MAIN(TestSideBarAccessibility)
+#include "tst_side_bar_accessibility.moc"
