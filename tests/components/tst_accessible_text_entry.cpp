@@ -4,7 +4,7 @@
 #include "platform/material_icons.h"
 #include "screens/login_page.h"
 #include "support/find_widget.h"
-#include "support/test_server.h"
+#include "support/recording_server.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -103,7 +103,7 @@ void TestAccessibleTextEntry::formattersApplyToAccessibleEdits()
 
 void TestAccessibleTextEntry::dictatedSignInSendsTheDictatedValues()
 {
-    TestServer server;
+    RecordingServer server;
     server.makeCurrent();
     server.reply("GET", "/api/v1/authenticate", 401, R"({"code":"wrong_credentials"})");
     LoginPage page;

@@ -1,9 +1,10 @@
 #include "backend/backend_client.h"
 #include "components/feedback/message_bar.h"
-#include "invoice_screens.h"
+#include "invoice_json.h"
 #include "navigation/navigator.h"
 #include "platform/scripted_file_dialogs.h"
 #include "screens/login_page.h"
+#include "support/screen_test.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -39,26 +40,18 @@ class TestAccessibleNames : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
     void cleanup();
     void loginPage();
     void mainPageRoutes_data();
     void mainPageRoutes();
 
 private:
-    std::unique_ptr<InvoiceScreens> _screens;
+    std::unique_ptr<ScreenTest> _screen;
 };
-
-void TestAccessibleNames::initTestCase()
-{
-    InvoiceScreens::setUpOnce();
-}
 
 void TestAccessibleNames::cleanup()
 {
-    if (MessageBar::current())
-        MessageBar::current()->dismiss();
-    _screens.reset();
+    _screen.reset();
 }
 
 void TestAccessibleNames::loginPage()
@@ -97,31 +90,31 @@ void TestAccessibleNames::mainPageRoutes()
     QFETCH(QVariant, argument);
     QFETCH(int, listStatus);
     QFETCH(QString, shownWidget);
-    _screens = std::make_unique<InvoiceScreens>();
-    _screens->server().reply("GET", "/api/v1/factures", listStatus,
-                             listStatus == 200 ? invoiceList({InvoiceJson{}}) : R"({"code":"x"})");
-    _screens->server().reply("GET", "/api/v1/facture/f1", 200, InvoiceJson{}.json());
-    _screens->server().reply("GET", "/api/v1/invoice/check", 200, R"({"_id":"adr-1"})");
+    _screen = std::make_unique<ScreenTest>();
+    _screen->server().reply("GET", "/api/v1/factures", listStatus,
+                            listStatus == 200 ? invoiceList({InvoiceJson{}}) : R"({"code":"x"})");
+    _screen->server().reply("GET", "/api/v1/facture/f1", 200, InvoiceJson{}.json());
+    _screen->server().reply("GET", "/api/v1/invoice/check", 200, R"({"_id":"adr-1"})");
     if (listStatus == 0)
         BackendClient::setBaseUrlForTesting(closedPortBaseUrl());
-    _screens->open(QStringLiteral("home"));
-    QTRY_VERIFY(_screens->inner());
+    _screen->open(QStringLiteral("home"));
+    QTRY_VERIFY(_screen->inner());
     if (route != QLatin1String("home"))
-        _screens->inner()->pushNamed(route, argument);
+        _screen->inner()->pushNamed(route, argument);
     QTemporaryDir folder;
     if (shownWidget == QLatin1String("multipleFilePickerList")) {
         QFile workbook(folder.filePath(QStringLiteral("trafic.xlsx")));
         QVERIFY(workbook.open(QIODevice::WriteOnly) && workbook.write("PK\x03\x04") == 4);
         workbook.close();
-        _screens->dialogs().choose(workbook.fileName());
-        QTest::mouseClick(_screens->page()->findChild<QWidget *>(QStringLiteral("multipleFilePickerBox")),
+        _screen->dialogs().choose(workbook.fileName());
+        QTest::mouseClick(_screen->page()->findChild<QWidget *>(QStringLiteral("multipleFilePickerBox")),
                           Qt::LeftButton);
     }
-    QTRY_VERIFY(_screens->page() && _screens->page()->window()->findChild<QWidget *>(shownWidget)
-                && _screens->page()->window()->findChild<QWidget *>(shownWidget)->isVisible());
+    QTRY_VERIFY(_screen->page() && _screen->page()->window()->findChild<QWidget *>(shownWidget)
+                && _screen->page()->window()->findChild<QWidget *>(shownWidget)->isVisible());
 
     int tabStops = 0;
-    QCOMPARE(unnamedTabStops(_screens->outer()->window(), &tabStops), QStringList());
+    QCOMPARE(unnamedTabStops(_screen->outer()->window(), &tabStops), QStringList());
     QVERIFY(tabStops >= 4); // the side bar's entries and sign-out, and the screen's own
 }
 

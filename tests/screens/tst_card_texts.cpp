@@ -9,7 +9,7 @@
 #include "shell/setup_locator.h"
 #include "support/await_task.h"
 #include "support/find_widget.h"
-#include "support/test_server.h"
+#include "support/recording_server.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -87,7 +87,7 @@ void TestCardTexts::_submitPasswords(MyApp &app, const QString &current)
 void TestCardTexts::everyCardShowsItsWholeText()
 {
     setupLocator();
-    TestServer server;
+    RecordingServer server;
     server.makeCurrent();
     server.reply("GET", "/api/v1/users/u1", 200, userJson);
     QVERIFY(awaitTask(AuthService::registerAuthData(AuthData{"u1", "tok-1"})).ok());

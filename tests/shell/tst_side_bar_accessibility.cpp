@@ -1,8 +1,8 @@
 #include "navigation/navigator.h"
-#include "screens/screen_fixture.h"
 #include "shell/main_page.h"
 #include "shell/side_bar.h"
 #include "shell/side_bar_item_widget.h"
+#include "support/screen_test.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -56,21 +56,23 @@ private Q_SLOTS:
     void pressActionOpensThePage();
 
 private:
-    std::unique_ptr<ScreenFixture> _fixture;
-    std::unique_ptr<MainPage> _main;
+    std::unique_ptr<ScreenTest> _screen;
+    MainPage *_main = nullptr;
 };
 
 void TestSideBarAccessibility::init()
 {
-    _fixture = std::make_unique<ScreenFixture>();
-    _fixture->server().reply("GET", "/api/v1/factures", 200, "[]");
-    _main = _fixture->openMainPage(QStringLiteral("home"));
+    _screen = std::make_unique<ScreenTest>();
+    _screen->server().reply("GET", "/api/v1/factures", 200, "[]");
+    _screen->open(QStringLiteral("home"));
+    _main = _screen->mainPage();
+    QVERIFY(_main);
 }
 
 void TestSideBarAccessibility::cleanup()
 {
-    _main.reset();
-    _fixture.reset();
+    _main = nullptr;
+    _screen.reset();
 }
 
 void TestSideBarAccessibility::entriesAreTabsOfANamedList()
