@@ -1,3 +1,4 @@
+#include "platform/assets.h"
 #include "shell/my_app.h"
 #include "shell/setup_locator.h"
 
@@ -9,6 +10,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallyvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tallyvane"));
+    // Lets task bars match the window to its menu entry (the Wayland app id).
+    QApplication::setDesktopFileName(QStringLiteral("com.vantelco.tallyvane"));
+    QApplication::setWindowIcon(Assets::applicationIcon());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setupLocator();
     MyApp window;

@@ -1,5 +1,7 @@
 #include "navigation/navigator.h"
 
+#include "platform/log.h"
+
 #include <QApplication>
 #include <QResizeEvent>
 
@@ -58,6 +60,7 @@ void Navigator::pushNamed(const QString &name, const QVariant &arguments)
     const Route *previous = _routes.empty() ? nullptr : _routes.back().get();
     _routes.push_back(std::move(route));
     _showTop();
+    qCInfo(logNavigation).noquote() << "shown:" << name;
     for (NavigatorObserver *observer : std::as_const(_observers))
         observer->didPush(*_routes.back(), previous);
 }
