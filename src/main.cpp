@@ -1,4 +1,4 @@
-#include "platform/assets.h"
+#include "platform/app_icon.h"
 #include "shell/my_app.h"
 #include "shell/setup_locator.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Tallyvane"));
     // Lets task bars match the window to its menu entry (the Wayland app id).
     QApplication::setDesktopFileName(QStringLiteral("com.vantelco.tallyvane"));
-    QApplication::setWindowIcon(Assets::applicationIcon());
+    QApplication::setWindowIcon(applicationIcon());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setupLocator();
     MyApp window;

@@ -1,9 +1,12 @@
 #include "navigation/navigator.h"
 
-#include "platform/log.h"
-
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QResizeEvent>
+
+// Each route a navigator shows, at info level and off unless asked for ("navigation.info=true" in
+// QT_LOGGING_RULES): how a script outside the process sees which screen the app reached.
+Q_LOGGING_CATEGORY(logNavigation, "navigation", QtWarningMsg)
 
 Navigator::Navigator(NavigatorKey &key, RouteFactory factory, QWidget *parent)
     : QWidget(parent), _key(key), _factory(std::move(factory))

@@ -1,3 +1,4 @@
+#include "platform/app_icon.h"
 #include "platform/assets.h"
 
 #include <QTest>
@@ -46,7 +47,7 @@ void TestAssets::unknownAssetIsEmpty()
 // The window's icon: each size drawn for itself, the orange tile inside a transparent margin.
 void TestAssets::applicationIconAtEverySize()
 {
-    const QIcon icon = Assets::applicationIcon();
+    const QIcon icon = applicationIcon();
     const QList<QSize> expected{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
     QList<QSize> sizes = icon.availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });

@@ -13,7 +13,7 @@ struct ErrorScreenContent
     QString image;        // packaged asset path, e.g. "assets/error.png"
     int imageWidth = 192; // logical pixels; the height follows the picture's proportions
     QString title;
-    std::optional<int> titleSize; // the title's own font size, else the title style's 20
+    std::optional<int> titleSize = {}; // the title's own font size, else the title style's 20
     std::optional<QString> description;
     QPushButton *action = nullptr; // taken over by the view
 };
