@@ -7,14 +7,15 @@
 class QLabel;
 class QPushButton;
 
+// Every member has an initialiser, so a designated initialiser may leave any of them out.
 // What an error or empty-state view shows, top to bottom.
 struct ErrorScreenContent
 {
-    QString image;        // packaged asset path, e.g. "assets/error.png"
+    QString image{};      // packaged asset path, e.g. "assets/error.png"
     int imageWidth = 192; // logical pixels; the height follows the picture's proportions
-    QString title;
-    std::optional<int> titleSize = {}; // the title's own font size, else the title style's 20
-    std::optional<QString> description;
+    QString title{};
+    std::optional<int> titleSize{}; // the title's own font size, else the title style's 20
+    std::optional<QString> description{};
     QPushButton *action = nullptr; // taken over by the view
 };
 

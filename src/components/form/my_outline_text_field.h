@@ -11,15 +11,16 @@ class OutlinedFrame;
 class QLabel;
 class QLineEdit;
 
+// Every member has an initialiser, so a designated initialiser may leave any of them out.
 struct MyOutlineTextFieldOptions
 {
-    std::optional<QString> errorText;
+    std::optional<QString> errorText{};
     // Applied in order to every edit; the change callback receives the result.
-    TextInputFormatters inputFormatters;
+    TextInputFormatters inputFormatters{};
     // Hidden input: every character is drawn as "•".
     bool obscureText = false;
     // Shown in the empty field while it has the focus (the label has floated out of its way then).
-    QString hintText;
+    QString hintText{};
 };
 
 // A single-line outlined text field with a floating label, a leading icon and its error text under it

@@ -8,13 +8,14 @@
 #include <functional>
 #include <optional>
 
+// Every member has an initialiser, so a designated initialiser may leave any of them out.
 // One cell of a table row, described by data so that the table can paint only the rows in view:
 // a text in the row's style (optionally overridden), or a status badge.
 struct MyTableCell
 {
-    QString text;
-    TextStyle style;                  // over the row's text style
-    std::optional<QColor> badgeColor; // when set, the text is shown as a StatusTextWidget badge
+    QString text{};
+    TextStyle style{};                  // over the row's text style
+    std::optional<QColor> badgeColor{}; // when set, the text is shown as a StatusTextWidget badge
 
     static MyTableCell badge(const QString &text, const QColor &color) { return {text, {}, color}; }
 };
@@ -23,10 +24,10 @@ struct MyTableCell
 // absent), the action run when any part of it is tapped, and its background.
 struct MyTableRow
 {
-    std::optional<int> height;
-    QList<MyTableCell> children;
+    std::optional<int> height{};
+    QList<MyTableCell> children{};
     std::function<void()> onTap;
-    std::optional<QBrush> decoration;
+    std::optional<QBrush> decoration{};
 
     void tap() const
     {
