@@ -38,7 +38,7 @@ private:
     {
         PdfElementPtr element;
         double flex = 0;
-        QSizeF size;
+        QSizeF size{};
         double x = 0;
     };
 
