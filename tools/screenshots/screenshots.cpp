@@ -28,6 +28,16 @@ namespace {
 
 constexpr int stepTimeoutMs = 30000;
 
+// Runs the event loop until `find` gives a non-null pointer, and returns it; throws when it never does.
+template<class Find>
+auto waitFor(const char *what, Find find) -> decltype(find())
+{
+    decltype(find()) found = nullptr;
+    if (!QTest::qWaitFor([&] { return (found = find()) != nullptr; }, stepTimeoutMs))
+        throw std::runtime_error(std::string("gave up waiting for ") + what);
+    return found;
+}
+
 class Session
 {
 public:
@@ -39,15 +49,15 @@ public:
         _type(QStringLiteral("Mot de passe"), password);
         _shoot(QStringLiteral("login.png"));
         _click(_shown(QStringLiteral("Se connecter")));
-        _waitFor("the main page", [this] { return _mainPage() != nullptr; });
+        waitFor("the main page", [this] { return _mainPage(); });
     }
 
     void showInvoiceList()
     {
-        _click(_waitFor("the side bar's invoice entry", [this] {
+        _click(waitFor("the side bar's invoice entry", [this] {
             return findByAccessibleName<SideBarItemWidget>(_mainPage(), QStringLiteral("Facturation"));
         }));
-        MyTable *table = _waitFor("a listed invoice", [this]() -> MyTable * {
+        MyTable *table = waitFor("a listed invoice", [this]() -> MyTable * {
             auto *table = _page()->findChild<MyTable *>(QStringLiteral("invoiceTable"));
             return table && table->isVisible() && table->model()->rowCount() > 0 ? table : nullptr;
         });
@@ -59,10 +69,10 @@ public:
     void printFirstInvoice(ScriptedFileDialogs &dialogs)
     {
         QTest::mouseClick(_table->viewport(), Qt::LeftButton, {}, _firstRow);
-        QWidget *print = _waitFor("the invoice page", [this] { return _shown(QStringLiteral("Imprimer")); });
+        QWidget *print = waitFor("the invoice page", [this] { return _shown(QStringLiteral("Imprimer")); });
         dialogs.choose(_output.filePath(QStringLiteral("invoice.pdf")));
         _click(print);
-        _waitFor("the saved invoice", [] { return MessageBar::current(); });
+        waitFor("the saved invoice", [] { return MessageBar::current(); });
     }
 
 private:
@@ -70,18 +80,9 @@ private:
     QWidget *_page() const { return _mainPage() ? _mainPage()->innerNavigator()->currentPage() : &_app; }
     QWidget *_shown(const QString &name) const { return findByAccessibleName(&_app, name); }
 
-    template<class Find>
-    auto _waitFor(const char *what, Find find)
-    {
-        decltype(find()) found = nullptr;
-        if (!QTest::qWaitFor([&] { return (found = find()) != nullptr; }, stepTimeoutMs))
-            throw std::runtime_error(std::string("gave up waiting for ") + what);
-        return found;
-    }
-
     void _type(const QString &label, const QString &text)
     {
-        auto *field = _waitFor(qPrintable(label), [&] { return findByAccessibleName<QLineEdit>(&_app, label); });
+        auto *field = waitFor(qPrintable(label), [&] { return findByAccessibleName<QLineEdit>(&_app, label); });
         field->setFocus();
         QTest::keyClicks(field, text);
     }
