@@ -1,6 +1,7 @@
 #include "platform/app_icon.h"
 #include "shell/my_app.h"
 #include "shell/setup_locator.h"
+#include "shell/window_geometry.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setupLocator();
     MyApp window;
+    new WindowGeometry(&window); // owned by the window
     window.show();
     return app.exec();
 }

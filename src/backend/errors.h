@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 // The error families every backend operation may raise besides HttpError. Screens tell them apart
@@ -52,3 +53,6 @@ class FormValueError : public std::runtime_error
 public:
     explicit FormValueError(const QString &message) : std::runtime_error(message.toStdString()) { }
 };
+
+// The failure is a SocketFailure: the backend could not be reached at all.
+bool isSocketFailure(const std::exception_ptr &error);

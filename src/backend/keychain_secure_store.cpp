@@ -1,5 +1,7 @@
 #include "backend/keychain_secure_store.h"
 
+#include "platform/keyring_presence.h"
+
 #include <QCoroSignal>
 #include <memory>
 #include <qt6keychain/keychain.h>
@@ -15,6 +17,15 @@ std::unique_ptr<JobType, void (*)(JobType *)> makeJob(const QString &service, co
     job->setInsecureFallback(false);
     job->setKey(key);
     return {job, [](JobType *j) { j->deleteLater(); }};
+}
+
+// A failed job: the store missing altogether is told apart, as only installing one can help. QtKeychain
+// reports a missing Secret Service as a generic error, so the bus is asked.
+[[noreturn]] void fail(const QKeychain::Job &job)
+{
+    if (job.error() == QKeychain::NoBackendAvailable || !KeyringPresence::available())
+        throw SecureStoreUnavailable(job.errorString());
+    throw SecureStoreError(job.errorString());
 }
 
 template<class JobType>
@@ -35,7 +46,7 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
     if (job->error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (job->error() != QKeychain::NoError)
-        throw SecureStoreError(job->errorString());
+        fail(*job);
     co_return job->textData();
 }
 
@@ -45,7 +56,7 @@ QCoro::Task<void> KeychainSecureStore::write(QString key, QString value)
     job->setTextData(value);
     co_await run(job.get());
     if (job->error() != QKeychain::NoError)
-        throw SecureStoreError(job->errorString());
+        fail(*job);
 }
 
 QCoro::Task<void> KeychainSecureStore::remove(QString key)
@@ -53,5 +64,5 @@ QCoro::Task<void> KeychainSecureStore::remove(QString key)
     const auto job = makeJob<QKeychain::DeletePasswordJob>(_service, key);
     co_await run(job.get());
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
-        throw SecureStoreError(job->errorString());
+        fail(*job);
 }

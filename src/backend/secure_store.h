@@ -13,6 +13,13 @@ public:
     explicit SecureStoreError(const QString &message) : std::runtime_error(message.toStdString()) { }
 };
 
+// This computer has no keyring at all: nothing can be stored until one is installed.
+class SecureStoreUnavailable : public SecureStoreError
+{
+public:
+    using SecureStoreError::SecureStoreError;
+};
+
 // Per-user secret storage with asynchronous read, write and delete of a text by key.
 class SecureStore
 {

@@ -1,8 +1,8 @@
 #include "components/app_bar.h"
 
+#include "components/icon_button.h"
 #include "components/theme.h"
 #include "navigation/navigator.h"
-#include "platform/icons.h"
 #include "platform/material_icons.h"
 
 #include <QHBoxLayout>
@@ -11,20 +11,18 @@
 #include <QToolButton>
 
 AppBar::AppBar(const QString &title, QWidget *parent, BackArrow backArrow)
-    : QWidget(parent), _back(new QToolButton), _title(new QLabel(title)), _backArrow(backArrow)
+    : QWidget(parent),
+      _back(makeIconButton({.glyph = MaterialIcons::arrowBack,
+                            .color = Theme::current().onSurface,
+                            .text = QStringLiteral("Retour"),
+                            .side = 40})),
+      _title(new QLabel(title)),
+      _backArrow(backArrow)
 {
     setObjectName(QStringLiteral("appBar"));
     setFixedHeight(barHeight);
 
-    const QString backText = QStringLiteral("Retour");
     _back->setObjectName(QStringLiteral("backButton"));
-    _back->setIcon(Icons::icon(MaterialIcons::arrowBack, Theme::current().onSurface));
-    _back->setIconSize(QSize(24, 24));
-    _back->setAutoRaise(true);
-    _back->setToolTip(backText);
-    _back->setAccessibleName(backText);
-    _back->setCursor(Qt::PointingHandCursor);
-    _back->setFixedSize(40, 40);
     _back->hide();
     connect(_back, &QToolButton::clicked, this, &AppBar::_onBack);
 

@@ -6,6 +6,7 @@
 
 // Every member has an initialiser, so a designated initialiser may leave any of them out.
 // A partial text style: the parts left unset come from the style it is applied over.
+// Every member has an initializer, so that designated initializers may name only some of them.
 struct TextStyle
 {
     std::optional<qreal> pixelSize{};

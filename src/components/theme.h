@@ -32,5 +32,13 @@ struct Theme
     static void apply(ThemeMode mode);
 };
 
+// Feedback colours that stay the same under both themes, so a failure or a success reads alike everywhere.
+namespace FeedbackColors {
+
+constexpr QRgb failure = 0xFFF44336; // failure cards; the action that removes everything
+constexpr QRgb success = 0xFF4CAF50; // success cards; the signed-in user's status
+
+} // namespace FeedbackColors
+
 const Theme &lightTheme();
 const Theme &darkTheme();

@@ -1,18 +1,14 @@
 #include "documents/file_saving.h"
 
 #include "backend/errors.h"
+#include "platform/disk_flush.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,14 +17,10 @@ namespace {
     throw FileError(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2").arg(path, reason), path);
 }
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // Writes `bytes` to a new file with a short name of its own in the folder of `target` (so that the
-// longest target name still fits) and gives that file's path. Nothing is left behind on a failure.
-QString writeBeside(const QString &target, const QByteArray &bytes)
+// longest target name still fits) and gives that file's path, flushed to disk when `flush` says so.
+// Nothing is left behind on a failure.
+QString writeBeside(const QString &target, const QByteArray &bytes, bool flush)
 {
     const QString folder = QFileInfo(target).absolutePath();
     for (;;) {
@@ -40,10 +32,16 @@ QString writeBeside(const QString &target, const QByteArray &bytes)
                 continue; // another file took that name
             failWriting(target, file.errorString());
         }
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
-            const QString reason = file.errorString();
+        std::optional<QString> failure;
+        if (file.write(bytes) != bytes.size())
+            failure = file.errorString();
+        else if (flush)
+            failure = DiskFlush::flushFile(file);
+        else if (!file.flush())
+            failure = file.errorString();
+        if (failure) {
             file.remove();
-            failWriting(target, reason);
+            failWriting(target, *failure);
         }
         file.close();
         return file.fileName();
@@ -54,13 +52,8 @@ QString writeBeside(const QString &target, const QByteArray &bytes)
 // bulk save rather than one per file.
 void flushFileSystemOf(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool flushed = fd >= 0 && ::syncfs(fd) == 0;
-    const int error = errno;
-    if (fd >= 0)
-        ::close(fd);
-    if (!flushed)
-        failWriting(folder, systemError(error));
+    if (const std::optional<QString> failure = DiskFlush::flushFileSystemOf(folder))
+        failWriting(folder, *failure);
 }
 
 } // namespace
@@ -81,37 +74,38 @@ void writeFileReplacing(const QString &path, const QByteArray &bytes)
 
 void writeFilesReplacing(const QList<FileToWrite> &files)
 {
+    const bool flushEach = DiskFlush::mode() == DiskFlush::Mode::EachFile;
     QStringList written;
     std::exception_ptr failure;
     try {
         for (const FileToWrite &file : files)
-            written.append(writeBeside(file.path, file.bytes));
+            written.append(writeBeside(file.path, file.bytes, flushEach));
     } catch (const FileError &) {
         failure = std::current_exception(); // the files before the failing one are still saved
     }
 
-    QStringList folders;
-    for (qsizetype i = 0; i < written.size(); ++i) {
-        const QString folder = QFileInfo(files.at(i).path).absolutePath();
-        if (!folders.contains(folder))
-            folders.append(folder);
-    }
-    try {
-        for (const QString &folder : std::as_const(folders))
-            flushFileSystemOf(folder);
-    } catch (const FileError &) {
-        for (const QString &temporary : std::as_const(written))
-            QFile::remove(temporary);
-        throw;
+    if (!flushEach) {
+        QStringList folders;
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            const QString folder = QFileInfo(files.at(i).path).absolutePath();
+            if (!folders.contains(folder))
+                folders.append(folder);
+        }
+        try {
+            for (const QString &folder : std::as_const(folders))
+                flushFileSystemOf(folder);
+        } catch (const FileError &) {
+            for (const QString &temporary : std::as_const(written))
+                QFile::remove(temporary);
+            throw;
+        }
     }
 
     for (qsizetype i = 0; i < written.size(); ++i) {
-        if (std::rename(QFile::encodeName(written.at(i)).constData(), QFile::encodeName(files.at(i).path).constData())
-            != 0) {
-            const int error = errno;
+        if (const std::optional<QString> reason = DiskFlush::replaceFile(written.at(i), files.at(i).path)) {
             for (qsizetype j = i; j < written.size(); ++j)
                 QFile::remove(written.at(j));
-            failWriting(files.at(i).path, systemError(error));
+            failWriting(files.at(i).path, *reason);
         }
     }
     if (failure)

@@ -19,8 +19,9 @@ struct FileToWrite
     QByteArray bytes;
 };
 
-// Writes many files the same way, in order, with one flush to disk for all of them instead of one per
-// file. Each goes to a temporary file beside its target; once every one is written and flushed, each is
+// Writes many files the same way, in order, flushed to disk the way DiskFlush::mode() says: one flush
+// for all of them where the system allows, else each file on its own. Each goes to a temporary file
+// beside its target; once every one is written and flushed, each is
 // renamed over its target. On a failure the files before the failing one are saved, no part of it or of
 // the later ones is left anywhere, and FileError names the failing path.
 void writeFilesReplacing(const QList<FileToWrite> &files);

@@ -1,12 +1,12 @@
 #include "screens/facturation_interco_page.h"
 
 #include "backend/api.h"
+#include "backend/outcome.h"
 #include "components/after_first_frame.h"
 #include "components/feedback/message_bar.h"
 #include "components/form/custom_dropdown_menu.h"
 #include "components/form/form_field_error_widget.h"
 #include "components/form/form_validator_bloc.h"
-#include "components/form/loading_button.h"
 #include "components/pickers/document_picker.h"
 #include "navigation/navigation_service.h"
 #include "navigation/route_names.h"
@@ -47,9 +47,8 @@ FacturationIntercoPage::FacturationIntercoPage(QWidget *parent)
     addThirdWide(_picker);
     addThirdWide(_fileError);
     addGap(20);
-    _submit = addSubmitButton(QStringLiteral("Telecharger"));
+    addSubmitButton(QStringLiteral("Telecharger"), [this] { return _onSubmit(); });
     connect(_picker, &DocumentPicker::fileChanged, this, &FacturationIntercoPage::_onChange);
-    connect(_submit, &LoadingButton::clicked, this, [this] { _onSubmit(); });
     setForm(_bloc, [this](const FormValidatorData &data) { _apply(data); });
     afterFirstFrame(this, [this] { fetchFacturationAdress(); });
 }
@@ -57,15 +56,13 @@ FacturationIntercoPage::FacturationIntercoPage(QWidget *parent)
 QCoro::Task<> FacturationIntercoPage::fetchFacturationAdress()
 {
     QPointer<FacturationIntercoPage> self(this);
-    std::optional<QString> addresses;
-    try {
-        addresses = co_await Api::checkFacturationAdress();
-    } catch (const std::exception &error) {
+    const Outcome<std::optional<QString>> addresses = co_await capture(Api::checkFacturationAdress());
+    if (!addresses.ok()) {
         // Not reported: the form stays usable and the registration itself will tell what is wrong.
-        qCDebug(logError) << "billing-address check:" << error.what();
+        qCDebug(logError).noquote() << "billing-address check:" << addresses.errorText();
         co_return;
     }
-    if (addresses || !isStillShown(self))
+    if (*addresses.value || !isStillShown(self))
         co_return;
     if (Navigator *navigator = NavigationService::nestedNavigatorKey().currentState())
         navigator->pushNamed(RouteNames::billingAddresses, true);
@@ -83,15 +80,8 @@ void FacturationIntercoPage::_onChange(const std::optional<QString> &path)
 
 void FacturationIntercoPage::_apply(const FormValidatorData &data)
 {
-    const auto showError = [&data](FormFieldErrorWidget *line, const QString &key) {
-        const std::optional<QString> error = data.fields.value(key).error();
-        line->setText(error.value_or(QString()));
-        line->setVisible(error.has_value());
-    };
-    showError(_kindError, dbKey);
-    showError(_fileError, fileKey);
-    _submit->setEnabled(data.isValid);
-    _submit->setLoading(data.isLoading);
+    _kindError->setError(data.fields.value(dbKey).error());
+    _fileError->setError(data.fields.value(fileKey).error());
 }
 
 QCoro::Task<> FacturationIntercoPage::_onSubmit()

@@ -8,7 +8,6 @@ class CustomDropdownMenu;
 class DocumentPicker;
 class FormFieldErrorWidget;
 class FormValidatorBloc;
-class LoadingButton;
 
 // Interco traffic registration (route "register_register"): the traffic kind and one workbook. When the
 // backend holds no billing address yet, the address upload opens over it first.
@@ -33,5 +32,4 @@ private:
     FormFieldErrorWidget *_kindError;
     DocumentPicker *_picker;
     FormFieldErrorWidget *_fileError;
-    LoadingButton *_submit = nullptr;
 };

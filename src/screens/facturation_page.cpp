@@ -2,6 +2,7 @@
 
 #include "backend/api.h"
 #include "backend/number_text.h"
+#include "backend/outcome.h"
 #include "components/app_bar.h"
 #include "components/extended_floating_button.h"
 #include "components/feedback/load_state_view.h"
@@ -76,6 +77,13 @@ QList<QWidget *> informationCells(const InvoiceModel &invoice)
           << infoCell(QStringLiteral("Monant dû"), numberOrNotAvailable(invoice.montant))
           << infoCell(QStringLiteral("Adresse"), adresse.value_or(QStringLiteral("N/A")));
     return cells;
+}
+
+// The invoice's document, saved where the user chooses: the chosen path, or nothing when the user cancels.
+QCoro::Task<std::optional<QString>> saveInvoiceDocument(InvoiceModel invoice)
+{
+    const QByteArray bytes = GenerateInvoicePdf::generate(invoice).save();
+    co_return co_await GeneratePdf::saveFile(bytes, invoiceFileName(invoice));
 }
 
 } // namespace
@@ -170,15 +178,13 @@ QCoro::Task<void> FacturationPage::_load()
 {
     QPointer<FacturationPage> self(this);
     _view->showLoading();
-    try {
-        const InvoiceModel invoice = co_await Api::getFacture(id);
-        if (self)
-            _show(invoice);
-    } catch (...) {
-        // The network view's retry fetches the invoice again, as the list's reloads the list.
-        if (self)
-            _view->showError(std::current_exception(), [this] { _load(); });
-    }
+    const Outcome<InvoiceModel> invoice = co_await capture(Api::getFacture(id));
+    if (!self)
+        co_return;
+    if (invoice.ok())
+        _show(*invoice.value);
+    else // the network view's retry fetches the invoice again, as the list's reloads the list
+        _view->showError(invoice.error, [this] { _load(); });
 }
 
 void FacturationPage::_show(const InvoiceModel &invoice)
@@ -200,22 +206,16 @@ QCoro::Task<void> FacturationPage::_onPrinter(InvoiceModel invoice)
 {
     QPointer<QWidget> self(this);
     const std::shared_ptr<LoadingDialogController> dialog = showLoadingDialog(this);
-    std::optional<QString> path;
-    bool failed = false;
-    try {
-        const QByteArray bytes = GenerateInvoicePdf::generate(invoice).save();
-        path = co_await GeneratePdf::saveFile(bytes, invoiceFileName(invoice));
-    } catch (const std::exception &error) {
-        qCWarning(logError) << "invoice not printed:" << error.what();
-        failed = true;
-    }
-    if (failed || !path || !isStillShown(self)) {
+    const Outcome<std::optional<QString>> path = co_await capture(saveInvoiceDocument(std::move(invoice)));
+    if (!path.ok())
+        qCWarning(logError).noquote() << "invoice not printed:" << path.errorText();
+    if (!path.ok() || !*path.value || !isStillShown(self)) {
         co_await dialog->close();
-        if (failed && isStillShown(self))
+        if (!path.ok() && isStillShown(self))
             showMessageBar(self, QStringLiteral("Une erreur s'est produite"));
         co_return;
     }
-    const QString saved = *path;
+    const QString saved = **path.value;
     showMessageBar(
         self, QStringLiteral("Votre fichier a bien été enregistré"),
         MessageBarAction{QStringLiteral("Ouvrir le fichier"), [saved] { FileOpener::instance().openFile(saved); }});

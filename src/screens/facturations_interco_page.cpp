@@ -1,6 +1,7 @@
 #include "screens/facturations_interco_page.h"
 
 #include "backend/api.h"
+#include "backend/outcome.h"
 #include "components/app_bar.h"
 #include "components/extended_floating_button.h"
 #include "components/feedback/error_screens.h"
@@ -10,6 +11,7 @@
 #include "components/form/date_input_formatter.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/form/my_outline_text_field.h"
+#include "components/icon_button.h"
 #include "components/table/my_table.h"
 #include "components/theme.h"
 #include "documents/generate_invoice_pdf.h"
@@ -18,7 +20,6 @@
 #include "navigation/navigation_service.h"
 #include "navigation/route_names.h"
 #include "navigation/still_shown.h"
-#include "platform/icons.h"
 #include "platform/log.h"
 #include "platform/material_icons.h"
 #include "screens/invoice_data_row.h"
@@ -46,6 +47,26 @@ QString textOf(const FormValues &values, const QString &key)
     const FormValue value = values.value(key);
     const QString *text = std::get_if<QString>(&value);
     return text ? *text : QString();
+}
+
+// The invoices' documents with their file names (without ".pdf", which the saving appends again).
+struct InvoiceDocuments
+{
+    QList<QByteArray> documents;
+    QStringList names;
+};
+
+// Every document is built before anything is saved: a failure saves none of them.
+QCoro::Task<InvoiceDocuments> buildDocuments(QList<InvoiceModel> invoices)
+{
+    InvoiceDocuments built;
+    for (const InvoiceModel &invoice : std::as_const(invoices)) {
+        built.documents.append(GenerateInvoicePdf::generate(invoice).save());
+        built.names.append(invoiceFileName(invoice).chopped(4));
+        // A turn of the event loop between documents keeps the window drawing and the spinner turning.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
+    co_return built;
 }
 
 } // namespace
@@ -142,15 +163,11 @@ QWidget *FacturationsIntercoPage::_buildSearchRow()
                                    theme.secondaryContainer.darker(112).name()));
     connect(search, &QPushButton::clicked, this, &FacturationsIntercoPage::_onSearch);
 
-    auto *reload = new QToolButton;
+    QToolButton *reload = makeIconButton({.glyph = MaterialIcons::refresh,
+                                          .color = theme.onSurfaceVariant,
+                                          .text = QStringLiteral("Actualiser"),
+                                          .side = 40});
     reload->setObjectName(QStringLiteral("reloadButton"));
-    reload->setToolTip(QStringLiteral("Actualiser"));
-    reload->setAccessibleName(reload->toolTip());
-    reload->setIcon(Icons::icon(MaterialIcons::refresh, theme.onSurfaceVariant, 24));
-    reload->setIconSize(QSize(24, 24));
-    reload->setAutoRaise(true);
-    reload->setFixedSize(40, 40);
-    reload->setCursor(Qt::PointingHandCursor);
     connect(reload, &QToolButton::clicked, this, &FacturationsIntercoPage::_onReload);
 
     // The search fields never show an error line, so everything lines up on the fields' middle.
@@ -203,14 +220,13 @@ QCoro::Task<void> FacturationsIntercoPage::_load(QueryMap criteria)
     QPointer<FacturationsIntercoPage> self(this);
     const int generation = ++_loadGeneration;
     _view->showLoading();
-    try {
-        QList<InvoiceModel> invoices = co_await Api::getFactures(std::move(criteria));
-        if (self && generation == _loadGeneration)
-            _showInvoices(std::move(invoices));
-    } catch (...) {
-        if (self && generation == _loadGeneration)
-            _view->showError(std::current_exception(), [this] { _onReload(); });
-    }
+    Outcome<QList<InvoiceModel>> invoices = co_await capture(Api::getFactures(std::move(criteria)));
+    if (!self || generation != _loadGeneration)
+        co_return; // gone, or a later load decides what the page shows
+    if (invoices.ok())
+        _showInvoices(std::move(*invoices.value));
+    else
+        _view->showError(invoices.error, [this] { _onReload(); });
 }
 
 void FacturationsIntercoPage::_showInvoices(QList<InvoiceModel> invoices)
@@ -266,33 +282,20 @@ QCoro::Task<void> FacturationsIntercoPage::_down(QList<InvoiceModel> invoices)
     QPointer<QWidget> self(this);
     const std::shared_ptr<LoadingDialogController> dialog = showLoadingDialog(this);
     std::optional<QString> message;
-    try {
-        // Every document is built before anything is saved: a failure saves none of them.
-        QList<QByteArray> documents;
-        QStringList names;
-        bool built = true;
-        for (const InvoiceModel &invoice : std::as_const(invoices)) {
-            try {
-                documents.append(GenerateInvoicePdf::generate(invoice).save());
-                names.append(invoiceFileName(invoice).chopped(4)); // the saving appends ".pdf" again
-            } catch (const std::exception &error) {
-                qCWarning(logError) << "invoice document not built:" << error.what();
-                built = false;
-                break;
-            }
-            // A turn of the event loop between documents keeps the window drawing and the spinner turning.
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        }
-        if (!built) {
-            message = QStringLiteral("Une erreur s'est produite");
-        } else if (!invoices.isEmpty()) {
-            const std::optional<QString> folder = co_await GeneratePdf::saveMultipleFiles(documents, names);
-            qCDebug(logPath).noquote() << folder.value_or(QStringLiteral("null"));
-            if (folder)
+    const Outcome<InvoiceDocuments> built = co_await capture(buildDocuments(invoices));
+    if (!built.ok()) {
+        qCWarning(logError).noquote() << "invoice document not built:" << built.errorText();
+        message = QStringLiteral("Une erreur s'est produite");
+    } else if (!invoices.isEmpty()) {
+        const Outcome<std::optional<QString>> folder =
+            co_await capture(GeneratePdf::saveMultipleFiles(built.value->documents, built.value->names));
+        if (!folder.ok()) {
+            qCWarning(logError).noquote() << "bulk download:" << folder.errorText();
+        } else {
+            qCDebug(logPath).noquote() << folder.value->value_or(QStringLiteral("null"));
+            if (*folder.value)
                 message = QStringLiteral("Votre fichier a bien été enregistré");
         }
-    } catch (const std::exception &error) {
-        qCWarning(logError) << "bulk download:" << error.what();
     }
     co_await dialog->close();
     if (message && isStillShown(self))

@@ -1,5 +1,6 @@
 #include "screens/form_screen.h"
 
+#include "backend/outcome.h"
 #include "components/app_bar.h"
 #include "components/feedback/overlay_notifications.h"
 #include "components/feedback/problem_cards.h"
@@ -37,20 +38,28 @@ void FormScreen::addGap(int height)
     _columnLayout->addSpacing(height);
 }
 
-LoadingButton *FormScreen::addSubmitButton(const QString &text)
+void FormScreen::addSubmitButton(const QString &text, std::function<QCoro::Task<>()> onSubmit)
 {
     auto *button = new LoadingButton(text, LoadingButton::Style::Tonal, _column);
     button->setObjectName(QStringLiteral("submitButton"));
     button->setFixedHeight(52);
+    connect(button, &LoadingButton::clicked, this,
+            [onSubmit = std::move(onSubmit)] { succeedsOrLogs(QStringLiteral("submission"), onSubmit()); });
     _submit = button;
     addToColumn(button);
-    return button;
 }
 
 void FormScreen::setForm(FormValidatorBloc *bloc, FormValidatorBuilder::Apply apply)
 {
     _bloc = bloc;
-    auto *builder = new FormValidatorBuilder(bloc, _column, std::move(apply));
+    auto *builder =
+        new FormValidatorBuilder(bloc, _column, [this, apply = std::move(apply)](const FormValidatorData &data) {
+            apply(data);
+            if (_submit) {
+                _submit->setEnabled(data.isValid);
+                _submit->setLoading(data.isLoading);
+            }
+        });
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("formScroll"));
     // No Tab stop of its own: Tab goes from control to control, and the area scrolls the focused one into view.
@@ -78,19 +87,13 @@ QCoro::Task<std::optional<QByteArray>> FormScreen::sendForm(QCoro::Task<QByteArr
 {
     _bloc->setLoadingStatus(true);
     QPointer<FormScreen> self(this);
-    std::optional<QByteArray> reply;
-    std::exception_ptr failure;
-    try {
-        reply = co_await request;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Outcome<QByteArray> reply = co_await capture(std::move(request));
     if (self) {
         self->_bloc->setLoadingStatus(false);
-        if (failure)
-            self->reportFailure(failure);
+        if (!reply.ok())
+            self->reportFailure(reply.error);
     }
-    co_return reply;
+    co_return reply.value;
 }
 
 void FormScreen::resizeEvent(QResizeEvent *event)

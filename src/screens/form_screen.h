@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <exception>
+#include <functional>
 #include <optional>
 
 class FormValidatorBloc;
@@ -30,9 +31,11 @@ protected:
     // A control whose width follows a third of the window's.
     void addThirdWide(QWidget *widget);
     void addGap(int height);
-    // The tonal submit button: 52 high, at least a third of the window wide.
-    LoadingButton *addSubmitButton(const QString &text);
-    // Puts the column in place, drawn from `bloc`'s snapshots by `apply`.
+    // The tonal submit button: 52 high, at least a third of the window wide. A click runs `onSubmit`; a
+    // failure it leaves unhandled is logged. The button is enabled while the form is valid and spins while
+    // it is loading.
+    void addSubmitButton(const QString &text, std::function<QCoro::Task<>()> onSubmit);
+    // Puts the column in place, drawn from `bloc`'s snapshots by `apply` (the submit button draws itself).
     void setForm(FormValidatorBloc *bloc, FormValidatorBuilder::Apply apply);
 
     // The failure card for `error` (connection or general), unless the screen is gone.
@@ -51,5 +54,5 @@ private:
     QVBoxLayout *_columnLayout;
     QList<QPointer<QWidget>> _thirdWide;
     FormValidatorBloc *_bloc = nullptr;
-    QPointer<QWidget> _submit;
+    QPointer<LoadingButton> _submit;
 };

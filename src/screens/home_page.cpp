@@ -1,11 +1,11 @@
 #include "screens/home_page.h"
 
 #include "backend/api.h"
+#include "backend/outcome.h"
 #include "components/feedback/message_bar.h"
 #include "components/form/custom_dropdown_menu.h"
 #include "components/form/form_field_error_widget.h"
 #include "components/form/form_validator_bloc.h"
-#include "components/form/loading_button.h"
 #include "components/pickers/multiple_image_picker.h"
 #include "documents/generate_file.h"
 #include "navigation/still_shown.h"
@@ -42,10 +42,9 @@ HomePage::HomePage(QWidget *parent)
     addGap(30);
     addThirdWide(_picker);
     addGap(20);
-    _submit = addSubmitButton(QStringLiteral("Telecharger"));
+    addSubmitButton(QStringLiteral("Telecharger"), [this] { return _onSubmit(); });
     connect(_picker, &MultipleImagePicker::filesChanged, this,
             [this](const QList<Zfile> &files) { _bloc->changeValue(filesKey, files); });
-    connect(_submit, &LoadingButton::clicked, this, [this] { _onSubmit(); });
     setForm(_bloc, [this](const FormValidatorData &data) { _apply(data); });
 }
 
@@ -56,11 +55,7 @@ void HomePage::_onChange(const QString &node)
 
 void HomePage::_apply(const FormValidatorData &data)
 {
-    const std::optional<QString> error = data.fields.value(dbKey).error();
-    _nodeError->setText(error.value_or(QString()));
-    _nodeError->setVisible(error.has_value());
-    _submit->setEnabled(data.isValid);
-    _submit->setLoading(data.isLoading);
+    _nodeError->setError(data.fields.value(dbKey).error());
 }
 
 QCoro::Task<> HomePage::_onSubmit()
@@ -74,20 +69,18 @@ QCoro::Task<> HomePage::_onSubmit()
         co_return;
 
     // Saving does not depend on the screen: the user gets the spreadsheet even after moving on.
-    std::optional<QString> path;
-    try {
-        path = co_await GenerateFile::saveFile(*spreadsheet);
-    } catch (const std::exception &error) {
+    const Outcome<std::optional<QString>> path = co_await capture(GenerateFile::saveFile(*spreadsheet));
+    if (!path.ok()) {
         // The request went well, so no failure card; but the spreadsheet is lost unless the user knows to
         // send the files again (a full disk, a folder that takes no files).
-        qCWarning(logError) << "missing-file spreadsheet not saved:" << error.what();
+        qCWarning(logError).noquote() << "missing-file spreadsheet not saved:" << path.errorText();
         if (isStillShown(self))
             showMessageBar(this, QStringLiteral("Le fichier n'a pas pu être enregistré"));
         co_return;
     }
-    if (!path || !isStillShown(self))
+    if (!*path.value || !isStillShown(self))
         co_return;
     showMessageBar(this, QStringLiteral("Votre fichier a bien été enregistré"),
                    MessageBarAction{QStringLiteral("Ouvrir le fichier"),
-                                    [saved = *path] { FileOpener::instance().openFile(saved); }});
+                                    [saved = **path.value] { FileOpener::instance().openFile(saved); }});
 }

@@ -7,7 +7,6 @@
 class CustomDropdownMenu;
 class FormFieldErrorWidget;
 class FormValidatorBloc;
-class LoadingButton;
 class MultipleImagePicker;
 
 // The missing-file check (route "home"): the user picks a node type and the workbooks exported from it,
@@ -30,5 +29,4 @@ private:
     CustomDropdownMenu *_nodes;
     FormFieldErrorWidget *_nodeError;
     MultipleImagePicker *_picker;
-    LoadingButton *_submit = nullptr;
 };

@@ -3,18 +3,19 @@
 #include "backend/api.h"
 #include "backend/auth_service.h"
 #include "backend/http_error.h"
+#include "backend/outcome.h"
+#include "backend/secure_store.h"
 #include "components/feedback/overlay_notifications.h"
 #include "components/feedback/problem_cards.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/form/form_validator_builder.h"
 #include "components/form/loading_button.h"
 #include "components/form/my_outline_text_field.h"
+#include "components/icon_button.h"
 #include "components/theme.h"
 #include "navigation/navigation_service.h"
 #include "navigation/route_names.h"
 #include "platform/assets.h"
-#include "platform/icons.h"
-#include "platform/log.h"
 #include "platform/material_icons.h"
 #include "session/handle_start_up.h"
 
@@ -46,13 +47,15 @@ std::optional<QString> passwordLengthRule(const FormValue &value, const FormValu
     return std::nullopt;
 }
 
-QCoro::Task<void> removeStoredSession()
+const OverlayNotificationWidget &keyringMissing()
 {
-    try {
-        co_await AuthService::removeAuthData();
-    } catch (const std::exception &error) {
-        qCWarning(logError) << "the stored session could not be removed:" << error.what();
-    }
+    static const OverlayNotificationWidget card{
+        MaterialIcons::lock, QColor(FeedbackColors::failure), QColor(FeedbackColors::failure),
+        QStringLiteral("Session non enregistrée"),
+        QStringLiteral("Aucun trousseau de clés n'est disponible sur cet ordinateur : votre session ne peut pas être "
+                       "gardée en sécurité. Installez un trousseau de clés, par exemple GNOME Keyring ou KWallet, "
+                       "puis reconnectez-vous.")};
+    return card;
 }
 
 // A translucent white card raised by 2: a soft shadow painted around the card's own rectangle.
@@ -133,15 +136,12 @@ LoginPage::LoginPage(QWidget *parent)
     layout->addWidget(_block, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 
-    _reloadButton = new QToolButton(this);
+    _reloadButton = makeIconButton({.glyph = MaterialIcons::refresh,
+                                    .color = Theme::current().onSurfaceVariant,
+                                    .text = QStringLiteral("Recharger"),
+                                    .side = 40},
+                                   this);
     _reloadButton->setObjectName(QStringLiteral("reloadButton"));
-    _reloadButton->setToolTip(QStringLiteral("Recharger"));
-    _reloadButton->setAccessibleName(QStringLiteral("Recharger"));
-    _reloadButton->setIcon(Icons::icon(MaterialIcons::refresh, Theme::current().onSurfaceVariant, 24));
-    _reloadButton->setIconSize(QSize(24, 24));
-    _reloadButton->setAutoRaise(true);
-    _reloadButton->setFixedSize(40, 40);
-    _reloadButton->setCursor(Qt::PointingHandCursor);
     connect(_reloadButton, &QToolButton::clicked, this, &LoginPage::onReload);
 
     setTabOrder(_matricule, _password);
@@ -229,70 +229,54 @@ void LoginPage::_onPasswordChanged(const QString &text)
 void LoginPage::_onSubmitRequested()
 {
     if (_submitButton->isEnabled())
-        _submit();
+        succeedsOrLogs(QStringLiteral("sign-in"), _submit());
 }
 
 const OverlayNotificationWidget &LoginPage::_failureNotification(const std::exception_ptr &error)
 {
-    static const OverlayNotificationWidget wrongCredentials{
-        MaterialIcons::error, QColor(0xFFF44336), QColor(0xFFF44336), QStringLiteral("Erreur d'authentification"),
-        QStringLiteral("Nom d'utilisateur ou mot de passe incorrect")};
-    try {
-        std::rethrow_exception(error);
-    } catch (const HttpError &httpError) {
-        if (httpError.data() && httpError.data()->code == QStringLiteral("wrong_credentials"))
-            return wrongCredentials;
-    } catch (...) { }
+    static const OverlayNotificationWidget wrongCredentials =
+        failureCard(MaterialIcons::error, QStringLiteral("Erreur d'authentification"),
+                    QStringLiteral("Nom d'utilisateur ou mot de passe incorrect"));
+    const std::optional<HttpError> httpError = exceptionAs<HttpError>(error);
+    if (httpError && httpError->data() && httpError->data()->code == QStringLiteral("wrong_credentials"))
+        return wrongCredentials;
     return problemNotificationFor(error);
 }
 
 QCoro::Task<void> LoginPage::_submit()
 {
+    if (_bloc->data().isLoading || !_bloc->validate())
+        co_return;
     QPointer<LoginPage> self(this);
-    try {
-        if (_bloc->data().isLoading || !_bloc->validate())
-            co_return;
-        _bloc->setLoadingStatus(true);
-        const FormValues values = _bloc->getFormValues();
-
-        std::optional<AuthData> auth;
-        std::exception_ptr failure;
-        try {
-            auth = co_await Api::authenticate(std::get<QString>(values.value(matriculeKey)),
-                                              std::get<QString>(values.value(passwordKey)));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
-        _bloc->setLoadingStatus(false);
-        if (failure) {
-            OverlayNotifications::instance().notify(this, _failureNotification(failure));
-            co_return;
-        }
-
-        bool stored = false;
-        try {
-            co_await AuthService::registerAuthData(*auth);
-            stored = true;
-        } catch (const std::exception &error) {
-            qCWarning(logError) << "the session could not be stored:" << error.what();
-        } catch (...) { }
-        if (!stored)
-            co_return; // the registry already holds the new session; the screen stays as it is
-
-        co_await handleStartUpOr(RouteNames::launchError);
-    } catch (const std::exception &error) {
-        qCWarning(logError) << "sign-in:" << error.what();
-    } catch (...) {
-        qCWarning(logError) << "sign-in: unknown error";
+    _bloc->setLoadingStatus(true);
+    const FormValues values = _bloc->getFormValues();
+    const Outcome<AuthData> auth = co_await capture(
+        Api::authenticate(std::get<QString>(values.value(matriculeKey)), std::get<QString>(values.value(passwordKey))));
+    if (!self)
+        co_return;
+    _bloc->setLoadingStatus(false);
+    if (!auth.ok()) {
+        OverlayNotifications::instance().notify(this, _failureNotification(auth.error));
+        co_return;
     }
+    const Outcome<Done> stored = co_await capture(AuthService::registerAuthData(*auth.value));
+    if (!self)
+        co_return;
+    if (!stored.ok()) {
+        // The registry already holds the new session; the screen stays as it is.
+        qCWarning(logError) << "the session could not be stored:" << stored.errorText();
+        // Without a keyring the session could only be kept in clear: say what to install instead.
+        if (stored.errorAs<SecureStoreUnavailable>())
+            OverlayNotifications::instance().notify(this, keyringMissing());
+        co_return;
+    }
+    co_await handleStartUpOr(RouteNames::launchError);
 }
 
 void LoginPage::onReload()
 {
     // Not awaited: the store serves requests in order, so the start-up's read finds the session gone.
-    removeStoredSession();
+    succeedsOrLogs(QStringLiteral("the stored session could not be removed"), AuthService::removeAuthData());
     if (Navigator *navigator = NavigationService::globalNavigatorKey().currentState())
         navigator->pushNamed(RouteNames::splashScreen);
 }

@@ -2,11 +2,13 @@
 
 #include "backend/api.h"
 #include "backend/http_error.h"
+#include "backend/outcome.h"
 #include "components/app_bar.h"
 #include "components/feedback/overlay_notifications.h"
 #include "components/feedback/problem_cards.h"
 #include "components/form/loading_button.h"
 #include "components/form/my_outline_text_field.h"
+#include "components/theme.h"
 #include "navigation/navigation_service.h"
 #include "navigation/route_names.h"
 #include "platform/log.h"
@@ -23,66 +25,44 @@
 namespace {
 
 constexpr int minimumPasswordLength = 5;
-const QColor red(0xFFF44336);
-const QColor green(0xFF4CAF50);
 
 const OverlayNotificationWidget &passwordTooShortNotification()
 {
-    static const OverlayNotificationWidget card{
-        MaterialIcons::error, red, red, QStringLiteral("Erreur de mot de passe"),
-        QStringLiteral("Les mots de passe doivent etre composer de minimum 5 caracteres")};
+    static const OverlayNotificationWidget card =
+        failureCard(MaterialIcons::error, QStringLiteral("Erreur de mot de passe"),
+                    QStringLiteral("Les mots de passe doivent etre composer de minimum 5 caracteres"));
     return card;
 }
 
 const OverlayNotificationWidget &wrongPasswordNotification()
 {
-    static const OverlayNotificationWidget card{MaterialIcons::error, red, red,
-                                                QStringLiteral("Erreur d'authentification"),
-                                                QStringLiteral("Le mot de passe actuel saisi est  incorrect")};
+    static const OverlayNotificationWidget card =
+        failureCard(MaterialIcons::error, QStringLiteral("Erreur d'authentification"),
+                    QStringLiteral("Le mot de passe actuel saisi est  incorrect"));
     return card;
 }
 
 const OverlayNotificationWidget &passwordChangedNotification()
 {
-    static const OverlayNotificationWidget card{MaterialIcons::checkCircle, green, green,
-                                                QStringLiteral("Modification du mot de passe"),
+    static const OverlayNotificationWidget card{MaterialIcons::checkCircle, FeedbackColors::success,
+                                                FeedbackColors::success, QStringLiteral("Modification du mot de passe"),
                                                 QStringLiteral("Le mot de passe a été modifié avec succes")};
     return card;
 }
 
 const OverlayNotificationWidget &failureNotification(const std::exception_ptr &error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const HttpError &httpError) {
-        if (httpError.code() == 401)
-            return wrongPasswordNotification();
-    } catch (...) { }
+    const std::optional<HttpError> httpError = exceptionAs<HttpError>(error);
+    if (httpError && httpError->code() == 401)
+        return wrongPasswordNotification();
     return problemNotificationFor(error);
-}
-
-QString describe(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 // The sign-out that follows a changed password. A failure to delete the session leaves the user signed
 // in where they are.
-QCoro::Task<void> signOutAfterChange()
+QCoro::Task<bool> signOutAfterChange()
 {
-    try {
-        co_await signOut();
-    } catch (const std::exception &e) {
-        qCWarning(logError) << "Sign-out after the password change failed:" << e.what();
-    } catch (...) {
-        qCWarning(logError) << "Sign-out after the password change failed";
-    }
+    return succeedsOrLogs(QStringLiteral("Sign-out after the password change failed"), signOut());
 }
 
 LoadingButton *wideButton(const QString &text, const QString &name)
@@ -220,25 +200,19 @@ QCoro::Task<void> SettingPage::_onSubmit()
     _loading = true;
     _redraw();
 
-    std::exception_ptr error;
-    try {
-        co_await Api::modifyPassword(_currentPassword, _newPassword);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    const Outcome<Json> changed = co_await capture(Api::modifyPassword(_currentPassword, _newPassword));
     if (!self) {
         // Left before the answer came: nothing to show, but a changed password still ends the session.
-        if (!error)
+        if (changed.ok())
             co_await signOutAfterChange();
         co_return;
     }
 
-    if (error)
-        qCWarning(logError).noquote() << describe(error);
     _loading = false;
     _redraw();
-    if (error) {
-        OverlayNotifications::instance().notify(this, failureNotification(error));
+    if (!changed.ok()) {
+        qCWarning(logError).noquote() << changed.errorText();
+        OverlayNotifications::instance().notify(this, failureNotification(changed.error));
         co_return;
     }
     OverlayNotifications::instance().notify(this, passwordChangedNotification());

@@ -4,7 +4,6 @@
 #include "components/feedback/message_bar.h"
 #include "components/form/form_field_error_widget.h"
 #include "components/form/form_validator_bloc.h"
-#include "components/form/loading_button.h"
 #include "components/pickers/document_picker.h"
 #include "navigation/navigation_service.h"
 #include "navigation/route_names.h"
@@ -49,9 +48,8 @@ UploadFacturationAdress::UploadFacturationAdress(bool redirected, QWidget *paren
     addThirdWide(_picker);
     addThirdWide(_fileError);
     addGap(20);
-    _submit = addSubmitButton(QStringLiteral("Charger"));
+    addSubmitButton(QStringLiteral("Charger"), [this] { return _onSubmit(); });
     connect(_picker, &DocumentPicker::fileChanged, this, &UploadFacturationAdress::_onChange);
-    connect(_submit, &LoadingButton::clicked, this, [this] { _onSubmit(); });
     setForm(_bloc, [this](const FormValidatorData &data) { _apply(data); });
 }
 
@@ -62,11 +60,7 @@ void UploadFacturationAdress::_onChange(const std::optional<QString> &path)
 
 void UploadFacturationAdress::_apply(const FormValidatorData &data)
 {
-    const std::optional<QString> error = data.fields.value(fileKey).error();
-    _fileError->setText(error.value_or(QString()));
-    _fileError->setVisible(error.has_value());
-    _submit->setEnabled(data.isValid);
-    _submit->setLoading(data.isLoading);
+    _fileError->setError(data.fields.value(fileKey).error());
 }
 
 QCoro::Task<> UploadFacturationAdress::_onSubmit()

@@ -7,7 +7,6 @@
 class DocumentPicker;
 class FormFieldErrorWidget;
 class FormValidatorBloc;
-class LoadingButton;
 
 // The billing-address upload (route "facturation_adress"): one workbook of the partners' billing
 // addresses. `redirected` is true when the traffic registration sent the user here because no address
@@ -29,5 +28,4 @@ private:
     FormValidatorBloc *_bloc;
     DocumentPicker *_picker;
     FormFieldErrorWidget *_fileError;
-    LoadingButton *_submit = nullptr;
 };

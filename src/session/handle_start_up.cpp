@@ -2,11 +2,11 @@
 
 #include "backend/api.h"
 #include "backend/auth_service.h"
+#include "backend/outcome.h"
 #include "backend/unique_instance.h"
 #include "navigation/navigation_service.h"
 #include "navigation/navigator.h"
 #include "navigation/route_names.h"
-#include "platform/log.h"
 
 namespace {
 
@@ -34,16 +34,6 @@ QCoro::Task<void> handleStartUp()
 
 QCoro::Task<void> handleStartUpOr(QString fallbackRoute)
 {
-    bool failed = false;
-    try {
-        co_await handleStartUp();
-    } catch (const std::exception &error) {
-        qCWarning(logError) << "start-up failed, going to" << fallbackRoute << ":" << error.what();
-        failed = true;
-    } catch (...) {
-        qCWarning(logError) << "start-up failed, going to" << fallbackRoute;
-        failed = true;
-    }
-    if (failed)
+    if (!co_await succeedsOrLogs(QStringLiteral("start-up failed, going to ") + fallbackRoute, handleStartUp()))
         pushOuter(fallbackRoute);
 }

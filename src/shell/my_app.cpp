@@ -21,7 +21,7 @@ MyApp::MyApp(QWidget *parent)
 {
     setObjectName(QStringLiteral("myApp"));
     setWindowTitle(QStringLiteral("Tallyvane"));
-    setMinimumSize(960, 600);
+    setMinimumSize(1024, 640); // every screen keeps its controls apart down to this size
     resize(1280, 800);
     installFrenchLocale();
 

@@ -1,10 +1,10 @@
 #include "shell/side_bar_bottom_widget.h"
 
+#include "backend/outcome.h"
 #include "backend/unique_instance.h"
 #include "backend/user_model.h"
+#include "components/icon_button.h"
 #include "components/theme.h"
-#include "platform/icons.h"
-#include "platform/log.h"
 #include "platform/material_icons.h"
 #include "session/sign_out.h"
 #include "shell/circle_avatar_letters.h"
@@ -22,7 +22,6 @@ namespace {
 
 constexpr QRgb cardColor = 0xFFEEEEEE;
 constexpr QRgb cardHoverColor = 0xFFBDBDBD;
-constexpr QRgb userTypeGreen = 0xFF4CAF50;
 constexpr qreal cardRadius = 6;
 
 // The card stays light grey under both themes, so its content keeps the light theme's dark text.
@@ -40,7 +39,7 @@ QPixmap greenDot()
     QPainter painter(&dot);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(userTypeGreen));
+    painter.setBrush(QColor::fromRgba(FeedbackColors::success));
     painter.drawEllipse(QRectF(0, 0, 5, 5));
     return dot;
 }
@@ -51,7 +50,8 @@ SideBarBottomWidget::SideBarBottomWidget(QWidget *parent)
     : QWidget(parent),
       _avatar(new CircleAvatarLetters({}, 15, this)),
       _name(new QLabel(this)),
-      _signOut(new QToolButton(this))
+      _signOut(makeIconButton(
+          {.glyph = MaterialIcons::logout, .color = cardTextColor(), .text = QStringLiteral("Se deconnecter")}, this))
 {
     setObjectName(QStringLiteral("sideBarBottomWidget"));
 
@@ -65,14 +65,7 @@ SideBarBottomWidget::SideBarBottomWidget(QWidget *parent)
     namePalette.setColor(QPalette::WindowText, cardTextColor());
     _name->setPalette(namePalette);
 
-    const QString signOutText = QStringLiteral("Se deconnecter");
     _signOut->setObjectName(QStringLiteral("signOutButton"));
-    _signOut->setIcon(Icons::icon(MaterialIcons::logout, cardTextColor()));
-    _signOut->setIconSize(QSize(24, 24));
-    _signOut->setAutoRaise(true);
-    _signOut->setToolTip(signOutText);
-    _signOut->setAccessibleName(signOutText);
-    _signOut->setCursor(Qt::PointingHandCursor);
     connect(_signOut, &QToolButton::clicked, this, &SideBarBottomWidget::_disconnet);
 
     auto *texts = new QVBoxLayout;
@@ -105,7 +98,7 @@ QWidget *SideBarBottomWidget::_getUserType()
     font.setWeight(QFont::DemiBold);
     text->setFont(font);
     QPalette green = text->palette();
-    green.setColor(QPalette::WindowText, QColor::fromRgba(userTypeGreen));
+    green.setColor(QPalette::WindowText, QColor::fromRgba(FeedbackColors::success));
     text->setPalette(green);
 
     auto *layout = new QHBoxLayout(line);
@@ -136,14 +129,8 @@ QCoro::Task<void> SideBarBottomWidget::_disconnet()
         co_return;
     _signingOut = true;
     QPointer<SideBarBottomWidget> self(this);
-    try {
-        co_await signOut();
-    } catch (const std::exception &error) {
-        // The main page stays; the user may simply try again.
-        qCWarning(logError) << "Sign-out failed:" << error.what();
-    } catch (...) {
-        qCWarning(logError) << "Sign-out failed";
-    }
+    // On a failure the main page stays; the user may simply try again.
+    co_await succeedsOrLogs(QStringLiteral("Sign-out failed"), signOut());
     if (self)
         self->_signingOut = false;
 }

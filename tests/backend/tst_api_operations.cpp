@@ -5,7 +5,7 @@
 #include "backend/search_model.h"
 #include "backend/unique_instance.h"
 #include "support/await_task.h"
-#include "support/test_server.h"
+#include "support/recording_server.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,7 +44,7 @@ private Q_SLOTS:
 private:
     QString _writeFile(const QString &name, const QByteArray &content);
 
-    std::unique_ptr<TestServer> _server;
+    std::unique_ptr<RecordingServer> _server;
     QTemporaryDir _dir;
 };
 
@@ -69,7 +69,7 @@ std::string bearer()
 void TestApiOperations::initTestCase()
 {
     QVERIFY(_dir.isValid());
-    _server = std::make_unique<TestServer>();
+    _server = std::make_unique<RecordingServer>();
 }
 
 void TestApiOperations::init()

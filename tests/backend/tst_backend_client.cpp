@@ -4,7 +4,7 @@
 #include "backend/http_error.h"
 #include "backend/unique_instance.h"
 #include "support/await_task.h"
-#include "support/test_server.h"
+#include "support/recording_server.h"
 
 #include <QTest>
 
@@ -26,12 +26,12 @@ private Q_SLOTS:
     void cookiesAreNeverReplayed();
 
 private:
-    std::unique_ptr<TestServer> _server;
+    std::unique_ptr<RecordingServer> _server;
 };
 
 void TestBackendClient::initTestCase()
 {
-    _server = std::make_unique<TestServer>();
+    _server = std::make_unique<RecordingServer>();
 }
 
 void TestBackendClient::init()

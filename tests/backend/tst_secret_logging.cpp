@@ -4,7 +4,7 @@
 #include "backend/unique_instance.h"
 #include "platform/log.h"
 #include "support/await_task.h"
-#include "support/test_server.h"
+#include "support/recording_server.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -63,7 +63,7 @@ void TestSecretLogging::noSecretInAnyLogLine()
 {
     const QString password = QStringLiteral("pa55-w0rd-xyz");
     const QString token = QStringLiteral("tok-9f8e7d6c5b4a");
-    TestServer server;
+    RecordingServer server;
     server.makeCurrent();
     server.reply("GET", "/api/v1/authenticate", 200, R"({"_id":"u1","accessToken":")" + token.toStdString() + R"("})");
     server.reply("GET", "/api/v1/users/u1", 200,
@@ -105,7 +105,7 @@ void TestSecretLogging::noSecretInOperationLogs()
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write("PK") == 2);
     file.close();
 
-    TestServer server;
+    RecordingServer server;
     server.makeCurrent();
     locator().update(AuthData{QStringLiteral("u1"), token});
     const FormValues one{{"db", QStringLiteral("voix")}, {"file", Zfile{workbook}}};

@@ -5,6 +5,7 @@
 #include "components/pickers/image_item.h"
 #include "components/pickers/multiple_image_picker.h"
 #include "platform/scripted_file_dialogs.h"
+#include "support/quiet.h"
 #include "support/screenshot.h"
 
 #include <QFile>
@@ -217,7 +218,7 @@ void TestFilePickers::multiplePickerCancelAndKeyboard()
     _dialogs->cancel();
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 480));
     QTRY_COMPARE(_dialogs->requests().size(), 1);
-    QTest::qWait(20);
+    QVERIFY(staysQuiet([&changed] { return !changed.isEmpty(); }));
     QCOMPARE(changed.size(), 0);
     QVERIFY(_showsEmptyLines(picker));
 

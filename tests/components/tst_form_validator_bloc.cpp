@@ -1,5 +1,6 @@
 #include "components/form/form_validator_bloc.h"
 #include "components/form/form_validator_builder.h"
+#include "support/quiet.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -158,7 +159,7 @@ void TestFormValidatorBloc::deliveriesAreQueuedOnePerOperation()
     QCOMPARE(deliveries.size(), 2);
     QTRY_COMPARE(deliveries.size(), 4);
     QVERIFY(deliveries.at(3).isLoading);
-    QTest::qWait(20);
+    QVERIFY(staysQuiet([&deliveries] { return deliveries.size() > 4; }));
     QCOMPARE(deliveries.size(), 4); // exactly one per operation
 }
 
@@ -186,7 +187,7 @@ void TestFormValidatorBloc::unknownKeyChangesNothing()
         QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("field with key: nom not found"));
     }
     QCOMPARE(bloc.getFormValues().value("name"), FormValue(QStringLiteral("x")));
-    QVERIFY(!spy.wait(50));
+    QVERIFY(staysQuiet([&spy] { return !spy.isEmpty(); }));
 }
 
 void TestFormValidatorBloc::builderAppliesAtOnceAndAfterEachNotification()
@@ -208,7 +209,7 @@ void TestFormValidatorBloc::disposeDropsPendingNotifications()
     bloc.changeValue("name", QStringLiteral("a"));
     bloc.dispose();
     bloc.setLoadingStatus(true);
-    QVERIFY(!spy.wait(50));
+    QVERIFY(staysQuiet([&spy] { return !spy.isEmpty(); }));
 }
 
 QTEST_MAIN(TestFormValidatorBloc)

@@ -2,6 +2,7 @@
 #include "components/feedback/loading_dialog.h"
 #include "navigation/navigation_service.h"
 #include "navigation/navigator.h"
+#include "support/quiet.h"
 #include "support/screenshot.h"
 
 #include <QPushButton>
@@ -103,7 +104,7 @@ void TestLoadingDialog::callbackRunsAfterTheFirstPaint()
     widget.installEventFilter(&counter);
     int paintsAtCallback = -1;
     afterFirstFrame(&widget, [&] { paintsAtCallback = counter.paints; });
-    QTest::qWait(30);
+    QVERIFY(staysQuiet([&paintsAtCallback] { return paintsAtCallback != -1; }));
     QCOMPARE(paintsAtCallback, -1); // never drawn, never called
     widget.show();
     QTRY_VERIFY(paintsAtCallback >= 1);

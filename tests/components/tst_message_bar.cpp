@@ -1,23 +1,13 @@
 #include "components/feedback/message_bar.h"
 #include "navigation/navigator.h"
 #include "navigation/still_shown.h"
+#include "support/navigator_window.h"
+#include "support/screen_test.h"
 #include "support/screenshot.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-
-namespace {
-
-QWidget *pages(const QString &name, const QVariant &)
-{
-    auto *page = new QLabel(name);
-    page->setAutoFillBackground(true);
-    return page;
-}
-
-} // namespace
 
 // The message bar over a navigator of screens, and whether a screen is still shown when its work ends.
 class TestMessageBar : public QObject
@@ -33,31 +23,20 @@ private Q_SLOTS:
     void stillShown();
 
 private:
-    std::unique_ptr<QWidget> _window;
+    std::unique_ptr<NavigatorWindow> _window;
     NavigatorKey _key;
     Navigator *_inner = nullptr;
 };
 
 void TestMessageBar::init()
 {
-    _window = std::make_unique<QWidget>();
-    auto *layout = new QHBoxLayout(_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *side = new QLabel(QStringLiteral("côté"));
-    side->setFixedWidth(200);
-    layout->addWidget(side);
-    _inner = new Navigator(_key, &pages);
-    layout->addWidget(_inner, 1);
-    _inner->pushNamed("home");
-    _window->resize(1000, 640);
-    _window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+    _window = std::make_unique<NavigatorWindow>(_key);
+    _inner = _window->navigator();
 }
 
 void TestMessageBar::cleanup()
 {
-    if (MessageBar::current())
-        MessageBar::current()->dismiss();
+    dismissFeedback();
     _window.reset();
 }
 
@@ -82,9 +61,13 @@ void TestMessageBar::barLiesAcrossTheNavigatorBottom()
 void TestMessageBar::closesByItselfAfterFourSeconds()
 {
     QPointer<MessageBar> bar = showMessageBar(_inner->currentPage(), QStringLiteral("Message"));
-    QTest::qWait(MessageBar::durationMs - 500);
-    QVERIFY(bar && bar->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!bar, 1500);
+    auto *timer = bar->findChild<QTimer *>(QStringLiteral("messageBarTimer"));
+    QVERIFY(timer && timer->isActive() && timer->isSingleShot());
+    QCOMPARE(timer->interval(), MessageBar::durationMs);
+    QVERIFY(timer->remainingTime() > MessageBar::durationMs - 500);
+    QVERIFY(bar->isVisible());
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout")); // its four seconds are over
+    QTRY_VERIFY(!bar);
     QVERIFY(!MessageBar::current());
 }
 
@@ -138,7 +121,7 @@ void TestMessageBar::stillShown()
     NavigatorKey innerKey;
     Navigator outer(outerKey, [&innerKey](const QString &name, const QVariant &) -> QWidget * {
         if (name == u"main")
-            return new Navigator(innerKey, &pages);
+            return new Navigator(innerKey, &labelPage);
         return new QLabel(name);
     });
     outer.pushNamed("login");

@@ -4,22 +4,15 @@
 #include "components/feedback/problem_cards.h"
 #include "navigation/navigator.h"
 #include "platform/material_icons.h"
+#include "support/navigator_window.h"
+#include "support/screen_test.h"
 #include "support/screenshot.h"
 
-#include <QElapsedTimer>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
-
-QWidget *pages(const QString &name, const QVariant &)
-{
-    auto *page = new QLabel(name);
-    page->setAutoFillBackground(true);
-    return page;
-}
 
 const OverlayNotificationWidget first{MaterialIcons::error, QColor(0xFFF44336), QColor(0xFFF44336),
                                       QStringLiteral("Premier"), QStringLiteral("Le premier message")};
@@ -44,31 +37,22 @@ private Q_SLOTS:
 
 private:
     QList<QWidget *> visibleCards() const;
+    static QTimer *closingTimer();
 
-    std::unique_ptr<QWidget> _window;
+    std::unique_ptr<NavigatorWindow> _window;
     NavigatorKey _key;
     Navigator *_inner = nullptr;
 };
 
 void TestOverlayNotifications::init()
 {
-    _window = std::make_unique<QWidget>();
-    auto *layout = new QHBoxLayout(_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *side = new QLabel(QStringLiteral("côté"));
-    side->setFixedWidth(200);
-    layout->addWidget(side);
-    _inner = new Navigator(_key, &pages);
-    layout->addWidget(_inner, 1);
-    _inner->pushNamed("home");
-    _window->resize(1000, 640);
-    _window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(_window.get()));
+    _window = std::make_unique<NavigatorWindow>(_key);
+    _inner = _window->navigator();
 }
 
 void TestOverlayNotifications::cleanup()
 {
-    OverlayNotifications::instance().close();
+    dismissFeedback();
     _window.reset();
 }
 
@@ -79,6 +63,11 @@ QList<QWidget *> TestOverlayNotifications::visibleCards() const
         if (card->isVisible())
             cards.append(card);
     return cards;
+}
+
+QTimer *TestOverlayNotifications::closingTimer()
+{
+    return OverlayNotifications::instance().findChild<QTimer *>(QStringLiteral("overlayNotificationTimer"));
 }
 
 void TestOverlayNotifications::cardSitsInTheNavigatorCorner()
@@ -105,16 +94,20 @@ void TestOverlayNotifications::cardSitsInTheNavigatorCorner()
 void TestOverlayNotifications::secondNotifyReplacesAndLastsFourSecondsFromItsStart()
 {
     OverlayNotifications::instance().notify(_inner->currentPage(), first);
-    QTest::qWait(1500); // the first card has been up for a while
-    QElapsedTimer sinceSecond;
-    sinceSecond.start();
+    QTimer *timer = closingTimer();
+    QVERIFY(timer && timer->isActive() && timer->isSingleShot());
+    const int firstLeft = timer->remainingTime();
+    QTRY_VERIFY(timer->remainingTime() < firstLeft - 200); // the first card has been up for a while
     OverlayNotifications::instance().notify(_inner->currentPage(), second);
 
     QCOMPARE(visibleCards().size(), 1); // the first one vanished at once
     QCOMPARE(visibleCards().first()->findChild<QLabel *>("notificationTitle")->text(), QStringLiteral("Second"));
+    // Four seconds again, counted from the second card.
+    QCOMPARE(timer->interval(), OverlayNotifications::autoCloseMs);
+    QVERIFY2(timer->remainingTime() > firstLeft - 100, qPrintable(QString::number(timer->remainingTime())));
 
-    QTRY_VERIFY_WITH_TIMEOUT(visibleCards().isEmpty(), 6000);
-    QVERIFY2(sinceSecond.elapsed() >= 3990, qPrintable(QString::number(sinceSecond.elapsed())));
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout")); // they are over
+    QVERIFY(visibleCards().isEmpty());
 }
 
 void TestOverlayNotifications::fermerClosesAndTheTimerFindsNothing()
@@ -125,10 +118,10 @@ void TestOverlayNotifications::fermerClosesAndTheTimerFindsNothing()
     QTest::mouseClick(fermer, Qt::LeftButton);
     QVERIFY(visibleCards().isEmpty());
 
-    // The old timer is cancelled: a card shown later is not cut short by it.
-    QTest::qWait(1000);
+    // The old count is cancelled: a card shown later gets its own four seconds.
+    QVERIFY(!closingTimer()->isActive());
     OverlayNotifications::instance().notify(_inner->currentPage(), second);
-    QTest::qWait(3300); // past the first card's 4 seconds
+    QVERIFY(closingTimer()->remainingTime() > OverlayNotifications::autoCloseMs - 100);
     QCOMPARE(visibleCards().size(), 1);
 }
 
@@ -161,7 +154,6 @@ void TestOverlayNotifications::sharedCards()
     QFETCH(std::exception_ptr, error);
     QFETCH(bool, socketFailure);
     QFETCH(QString, description);
-    QCOMPARE(isSocketFailure(error), socketFailure);
     const OverlayNotificationWidget &card = problemNotificationFor(error);
     QCOMPARE(card.title, QStringLiteral("Un problème rencontré"));
     QCOMPARE(card.description, description);

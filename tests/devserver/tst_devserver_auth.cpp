@@ -1,6 +1,6 @@
 // Sign-in, bearer tokens, the user record and the password change, over HTTP.
 
-#include "test_server.h"
+#include "in_process_dev_server.h"
 #include "test_workbooks.h"
 
 #include <QTest>
@@ -20,7 +20,7 @@ httplib::Headers basic(const std::string &user, const std::string &secret)
     return headers;
 }
 
-httplib::Result changePassword(const TestServer &server, const std::string &token, const std::string &body)
+httplib::Result changePassword(const InProcessDevServer &server, const std::string &token, const std::string &body)
 {
     return server.client().Post("/api/v1/users-change-password", bearer(token), body,
                                 "application/json; charset=utf-8");
@@ -40,7 +40,7 @@ class TestDevserverAuth : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        _server = std::make_unique<TestServer>();
+        _server = std::make_unique<InProcessDevServer>();
         _userId = _server->addUser(matricule, password);
         _otherId = _server->addUser("B5678", "autre-secret");
     }
@@ -141,7 +141,7 @@ private Q_SLOTS:
     {
         devserver::ServerConfig config;
         config.tokenLifetimeSeconds = 600;
-        TestServer server(config);
+        InProcessDevServer server(config);
         server.addUser(matricule, password);
         const auto token = server.signIn(matricule, password);
         const auto check = [&] { return server.client().Get("/api/v1/invoice/check", bearer(token))->status; };
@@ -230,7 +230,7 @@ private Q_SLOTS:
 
     void passwordChange()
     {
-        TestServer server;
+        InProcessDevServer server;
         server.addUser(matricule, password);
         const auto otherSession = server.signIn(matricule, password);
         const auto token = server.signIn(matricule, password);
@@ -255,7 +255,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<TestServer> _server;
+    std::unique_ptr<InProcessDevServer> _server;
     std::string _userId;
     std::string _otherId;
 };

@@ -1,7 +1,7 @@
 // The two executables as a user runs them: tallyvane-devserver with its options (demo database, user
 // creation, free port) and tallyvane-sample-workbooks, whose workbooks the server must accept.
 
-#include "test_server.h"
+#include "in_process_dev_server.h"
 #include "xlsx/xlsx_reader.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Traffic and address uploads, the invoices they make and the invoice queries, over HTTP.
 
-#include "test_server.h"
+#include "in_process_dev_server.h"
 #include "test_workbooks.h"
 
 #include <QTest>
@@ -47,7 +47,7 @@ class TestDevserverInvoices : public QObject
 private Q_SLOTS:
     void init()
     {
-        _server = std::make_unique<TestServer>();
+        _server = std::make_unique<InProcessDevServer>();
         _server->addUser(matricule, password);
         _token = _server->signIn(matricule, password);
     }
@@ -466,7 +466,7 @@ private Q_SLOTS:
     {
         devserver::ServerConfig config;
         config.maxUploadBytes = 1024 * 1024;
-        TestServer server(config);
+        InProcessDevServer server(config);
         server.addUser(matricule, password);
         const auto token = server.signIn(matricule, password);
 
@@ -522,7 +522,7 @@ private:
         return Json::object();
     }
 
-    std::unique_ptr<TestServer> _server;
+    std::unique_ptr<InProcessDevServer> _server;
     std::string _token;
 };
 

@@ -1,7 +1,7 @@
 // The missing-file check over HTTP: node exports in, a spreadsheet of missing files out.
 
 #include "demo/demo_data.h"
-#include "test_server.h"
+#include "in_process_dev_server.h"
 #include "test_workbooks.h"
 #include "xlsx/xlsx_reader.h"
 
@@ -51,7 +51,7 @@ class TestDevserverMissingFiles : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        _server = std::make_unique<TestServer>();
+        _server = std::make_unique<InProcessDevServer>();
         _server->addUser(matricule, password);
         _token = _server->signIn(matricule, password);
     }
@@ -260,7 +260,7 @@ private:
         return _server->client().Post("/api/v1/" + word, bearer(_token), parts);
     }
 
-    std::unique_ptr<TestServer> _server;
+    std::unique_ptr<InProcessDevServer> _server;
     std::string _token;
 };
 

@@ -14,7 +14,6 @@
 #include "platform/recording_file_opener.h"
 #include "platform/scripted_file_dialogs.h"
 #include "sample_workbooks.h"
-#include "screens/screen_fixture.h"
 #include "shell/main_page.h"
 #include "shell/my_app.h"
 #include "shell/setup_locator.h"
@@ -22,6 +21,7 @@
 #include "shell/side_bar_item_widget.h"
 #include "support/await_task.h"
 #include "support/find_widget.h"
+#include "support/screen_test.h"
 #include "support/screenshot.h"
 
 #include <QDir>
@@ -88,7 +88,6 @@ private:
     // The login form filled in and sent.
     void _submitLogin(const QString &password);
     QString _messageBarText() const { return MessageBar::current() ? MessageBar::current()->text() : QString(); }
-    void _dismissMessageBar();
     // The workbook tile of the shown form holds `path` once the scripted dialog answered with it.
     void _pickWorkbook(const QString &path);
     // The invoice table of the shown list, and the texts of one of its rows.
@@ -157,7 +156,7 @@ void TestWorkday::init()
 
 void TestWorkday::cleanup()
 {
-    _dismissMessageBar();
+    dismissFeedback();
     if (QTest::currentTestFailed()) {
         _earlierStepFailed = true;
         shoot(_app.get(), QStringLiteral("workday_failed_%1").arg(QTest::currentTestFunction()));
@@ -166,7 +165,6 @@ void TestWorkday::cleanup()
 
 void TestWorkday::cleanupTestCase()
 {
-    OverlayNotifications::instance().close();
     _app.reset();
     _server.reset();
     QVERIFY(awaitTask(AuthService::removeAuthData()).ok()); // leave no session behind for the next test
@@ -201,12 +199,6 @@ void TestWorkday::_type(const QString &label, const QString &text)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
-}
-
-void TestWorkday::_dismissMessageBar()
-{
-    if (MessageBar::current())
-        MessageBar::current()->dismiss();
 }
 
 void TestWorkday::_pickWorkbook(const QString &path)
@@ -326,7 +318,7 @@ void TestWorkday::registerSmsAndCallTraffic()
         QTRY_VERIFY(_page() != list && _inner()->routeNames().last() == QLatin1String("facturations"));
         QCOMPARE(_messageBarText(), QStringLiteral("Votre fichier a bien été charger"));
         QVERIFY(!_inner()->routeNames().contains(QStringLiteral("facturation_adress")));
-        _dismissMessageBar();
+        dismissFeedback();
     }
     QCOMPARE(_inner()->routeNames(),
              (QStringList{"facturations", "register_register", "facturations", "register_register", "facturations"}));

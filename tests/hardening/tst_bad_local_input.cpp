@@ -9,7 +9,7 @@
 #include "documents/invoice_file_name.h"
 #include "platform/scripted_file_dialogs.h"
 #include "support/await_task.h"
-#include "support/test_server.h"
+#include "support/recording_server.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +43,7 @@ private:
     QString _writeFile(const QString &name, const QByteArray &content = "PK workbook");
     QStringList _filesIn(const QString &folder) const;
 
-    std::unique_ptr<TestServer> _server;
+    std::unique_ptr<RecordingServer> _server;
     std::unique_ptr<QTemporaryDir> _dir;
     ScriptedFileDialogs *_dialogs = nullptr;
 };
@@ -68,7 +68,7 @@ QString withoutPdf(const QString &name)
 
 void TestBadLocalInput::initTestCase()
 {
-    _server = std::make_unique<TestServer>();
+    _server = std::make_unique<RecordingServer>();
     _server->reply("POST", "/api/v1/.*", 200, "ok", "application/octet-stream");
     locator().update(AuthData{QStringLiteral("u1"), QStringLiteral("tok-1")});
 }

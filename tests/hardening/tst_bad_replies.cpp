@@ -7,7 +7,7 @@
 #include "backend/unique_instance.h"
 #include "support/await_task.h"
 #include "support/raw_reply_server.h"
-#include "support/test_server.h"
+#include "support/recording_server.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -197,7 +197,7 @@ void TestBadReplies::invalidUtf8()
 {
     QFETCH(QByteArray, origine);
     QFETCH(QString, expected);
-    TestServer server;
+    RecordingServer server;
     server.makeCurrent();
     QByteArray body = invoiceWith(R"("id":1)");
     body.replace("\"Orange\"", '"' + origine + '"');
@@ -240,7 +240,7 @@ void TestBadReplies::numbersBeyondRange()
 {
     QFETCH(QByteArray, member);
     QFETCH(QString, expected);
-    TestServer server;
+    RecordingServer server;
     server.makeCurrent();
     server.reply("GET", "/api/v1/factures", 200, invoiceWith(member).toStdString());
 
@@ -291,7 +291,7 @@ void TestBadReplies::deepNesting()
     QFETCH(QByteArray, body);
     QFETCH(QString, expected);
     QFETCH(bool, errorKeepsData);
-    TestServer server;
+    RecordingServer server;
     server.makeCurrent();
     server.reply("GET", "/api/v1/factures", status, body.toStdString());
 

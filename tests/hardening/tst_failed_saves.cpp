@@ -5,8 +5,7 @@
 #include "disk_full_after.h"
 #include "platform/scripted_file_dialogs.h"
 #include "screens/home_page.h"
-#include "screens/screen_fixture.h"
-#include "shell/main_page.h"
+#include "support/screen_test.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,15 +43,15 @@ void TestFailedSaves::missingFileSpreadsheetNotWritten()
     plain.close();
     const QString path = target.arg(folder.path());
 
-    ScreenFixture fixture;
-    fixture.server().reply("POST", "/api/v1/msc", 200, std::string(1024 * 1024, 'x'), "application/octet-stream");
-    auto main = fixture.openMainPage(QStringLiteral("home"));
-    auto *page = qobject_cast<HomePage *>(main->innerNavigator()->currentPage());
+    ScreenTest screen;
+    screen.server().reply("POST", "/api/v1/msc", 200, std::string(1024 * 1024, 'x'), "application/octet-stream");
+    screen.open(QStringLiteral("home"));
+    auto *page = screen.page<HomePage>();
     chooseItem(page->findChild<CustomDropdownMenu *>(QStringLiteral("nodeDropdown")), QStringLiteral("MSC"));
-    fixture.dialogs().choose(fixture.workbook(QStringLiteral("msc.xlsx")));
+    screen.dialogs().choose(screen.workbook(QStringLiteral("msc.xlsx")));
     QTest::mouseClick(page->findChild<QWidget *>(QStringLiteral("multipleFilePickerBox")), Qt::LeftButton);
     QTRY_VERIFY(std::holds_alternative<QList<Zfile>>(page->bloc()->getFormValues().value(QStringLiteral("files"))));
-    fixture.dialogs().choose(path);
+    screen.dialogs().choose(path);
 
     {
         std::optional<DiskFullAfter> full;
@@ -64,7 +63,6 @@ void TestFailedSaves::missingFileSpreadsheetNotWritten()
     QCOMPARE(MessageBar::current()->text(), QStringLiteral("Le fichier n'a pas pu être enregistré"));
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain.txt"});
-    MessageBar::current()->dismiss();
 }
 
 QTEST_MAIN(TestFailedSaves)

@@ -3,13 +3,12 @@
 #include "components/form/loading_button.h"
 #include "navigation/navigation_service.h"
 #include "navigation/navigator.h"
-#include "screens/screen_fixture.h"
-#include "shell/main_page.h"
 #include "shell/my_app.h"
 #include "shell/setup_locator.h"
 #include "support/await_task.h"
 #include "support/find_widget.h"
-#include "support/test_server.h"
+#include "support/recording_server.h"
+#include "support/screen_test.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -54,7 +53,7 @@ private Q_SLOTS:
 private:
     static void _expectNothingLeftOnScreen();
 
-    std::unique_ptr<TestServer> _server;
+    std::unique_ptr<RecordingServer> _server;
     QtMessageHandler _previousHandler = nullptr;
 };
 
@@ -69,7 +68,7 @@ void TestHangingBackend::init()
 {
     QVERIFY(awaitTask(AuthService::removeAuthData()).ok());
     httpLog().clear();
-    _server = std::make_unique<TestServer>();
+    _server = std::make_unique<RecordingServer>();
     _server->makeCurrent();
 }
 
@@ -148,13 +147,13 @@ void TestHangingBackend::screenLoadNeverAnsweredThenClosed()
     QFETCH(QString, route);
     QFETCH(QVariant, argument);
     QFETCH(QString, path);
-    _server.reset(); // the fixture brings its own
-    auto fixture = std::make_unique<ScreenFixture>();
-    fixture->server().hang("GET", path.toStdString());
-    auto main = fixture->openMainPage(QStringLiteral("home"));
+    _server.reset(); // the screen test brings its own
+    auto screen = std::make_unique<ScreenTest>();
+    screen->server().hang("GET", path.toStdString());
+    screen->open(QStringLiteral("home"));
     NavigationService::navigate(route, argument);
-    const auto asked = [&fixture, &path] {
-        for (const RecordedRequest &request : fixture->server().requests())
+    const auto asked = [&screen, &path] {
+        for (const RecordedRequest &request : screen->server().requests())
             if (request.path == path.toStdString())
                 return true;
         return false;
@@ -163,10 +162,9 @@ void TestHangingBackend::screenLoadNeverAnsweredThenClosed()
 
     // The rest of the window does not wait for it: another screen opens at once.
     NavigationService::navigate(QStringLiteral("settings"));
-    QTRY_COMPARE(main->innerNavigator()->routeNames().last(), QStringLiteral("settings"));
+    QTRY_COMPARE(screen->inner()->routeNames().last(), QStringLiteral("settings"));
 
-    main.reset();
-    fixture.reset(); // the screen's request finally gets its 503, with the screen long gone
+    screen.reset(); // the screen's request finally gets its 503, with the screen long gone
     QTRY_VERIFY(replyArrived(503));
     QCOMPARE(NavigationService::nestedNavigatorKey().currentState(), nullptr);
     _expectNothingLeftOnScreen();

@@ -1,11 +1,13 @@
 #include "components/feedback/message_bar.h"
 #include "components/table/my_grid.h"
-#include "invoice_screens.h"
+#include "invoice_json.h"
 #include "navigation/navigator.h"
 #include "platform/recording_file_opener.h"
 #include "platform/scripted_file_dialogs.h"
 #include "screens/facturation_page.h"
 #include "support/find_widget.h"
+#include "support/quiet.h"
+#include "support/screen_test.h"
 #include "support/screenshot.h"
 
 #include <QLabel>
@@ -58,7 +60,6 @@ class TestFacturationPage : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -72,42 +73,37 @@ private Q_SLOTS:
 
 private:
     void openWith(const InvoiceJson &invoice);
-    QPushButton *printButton() const { return findByAccessibleName<QPushButton>(_screens->page(), "Imprimer"); }
+    QPushButton *printButton() const { return findByAccessibleName<QPushButton>(_screen->page(), "Imprimer"); }
 
-    std::unique_ptr<InvoiceScreens> _screens;
+    std::unique_ptr<ScreenTest> _screen;
 };
-
-void TestFacturationPage::initTestCase()
-{
-    InvoiceScreens::setUpOnce();
-}
 
 void TestFacturationPage::init()
 {
-    _screens = std::make_unique<InvoiceScreens>();
+    _screen = std::make_unique<ScreenTest>();
     // The list underneath, as when a row was tapped.
-    _screens->server().reply("GET", "/api/v1/factures", 200, "[]");
+    _screen->server().reply("GET", "/api/v1/factures", 200, "[]");
 }
 
 void TestFacturationPage::cleanup()
 {
-    _screens.reset();
+    _screen.reset();
 }
 
 void TestFacturationPage::openWith(const InvoiceJson &invoice)
 {
-    _screens->server().reply("GET", "/api/v1/facture/" + invoice.id, 200, invoice.json());
-    _screens->open("facturations");
-    QTRY_VERIFY(_screens->inner());
-    _screens->inner()->pushNamed("facturation", QString::fromStdString(invoice.id));
+    _screen->server().reply("GET", "/api/v1/facture/" + invoice.id, 200, invoice.json());
+    _screen->open("facturations");
+    QTRY_VERIFY(_screen->inner());
+    _screen->inner()->pushNamed("facturation", QString::fromStdString(invoice.id));
     QTRY_VERIFY(printButton());
 }
 
 void TestFacturationPage::smsInvoiceShowsNineCells()
 {
     openWith(smsInvoice);
-    QWidget *page = _screens->page();
-    QCOMPARE(_screens->server().lastRequest().target, "/api/v1/facture/f9");
+    QWidget *page = _screen->page();
+    QCOMPARE(_screen->server().lastRequest().target, "/api/v1/facture/f9");
     QCOMPARE(page->findChild<QLabel *>("invoiceReference")->text(),
              QStringLiteral("Facture N° 2024-03/17/ALPHA/DF/DG/DM-VANTELCO"));
     QCOMPARE(page->findChild<QLabel *>("invoiceService")->text(), QStringLiteral("Voix"));
@@ -126,14 +122,14 @@ void TestFacturationPage::smsInvoiceShowsNineCells()
     QVERIFY(cells.geometries[8].y() > cells.geometries[7].y());
     // Back to the list with the top bar's arrow.
     QVERIFY(findByAccessibleName<QWidget>(page, "Retour"));
-    saveScreenshot(_screens->outer(), "facturation_detail");
+    saveScreenshot(_screen->outer(), "facturation_detail");
 }
 
 void TestFacturationPage::callInvoiceShowsTenCells()
 {
     InvoiceJson call{.id = "f4", .numero = "4", .nombreCall = {}};
     openWith(call);
-    QCOMPARE(cellsOf(_screens->page()).texts,
+    QCOMPARE(cellsOf(_screen->page()).texts,
              QStringList({"Réseau Origine: ORANGE", "Destination: Vantelco", "Service: Voix", "Période: 2024-01",
                           "Nombres Appel: N/A", "Volume Minutes: 300.5", "Tarif/Minute: 0.5", "Devise: EUR",
                           "Monant dû: 150000.0", "Adresse: N/A"}));
@@ -152,18 +148,18 @@ void TestFacturationPage::failedLoadShowsItsView()
 {
     QFETCH(int, status);
     QFETCH(QString, view);
-    _screens->server().reply("GET", "/api/v1/facture/f404", status, R"({"code":"x"})");
-    _screens->open("facturations");
-    QTRY_VERIFY(_screens->inner());
-    _screens->inner()->pushNamed("facturation", QStringLiteral("f404"));
-    QTRY_VERIFY(_screens->page()->findChild<QWidget *>(view));
-    QTRY_VERIFY(_screens->page()->findChild<QWidget *>(view)->isVisible());
+    _screen->server().reply("GET", "/api/v1/facture/f404", status, R"({"code":"x"})");
+    _screen->open("facturations");
+    QTRY_VERIFY(_screen->inner());
+    _screen->inner()->pushNamed("facturation", QStringLiteral("f404"));
+    QTRY_VERIFY(_screen->page()->findChild<QWidget *>(view));
+    QTRY_VERIFY(_screen->page()->findChild<QWidget *>(view)->isVisible());
     QVERIFY(!printButton());
     if (view != QLatin1String("networkErrorScreen"))
         return;
     // Our choice: the retry fetches the invoice again.
-    _screens->server().reply("GET", "/api/v1/facture/f404", 200, smsInvoice.json());
-    QTest::mouseClick(findByAccessibleName<QPushButton>(_screens->page(), "Réesayez"), Qt::LeftButton);
+    _screen->server().reply("GET", "/api/v1/facture/f404", 200, smsInvoice.json());
+    QTest::mouseClick(findByAccessibleName<QPushButton>(_screen->page(), "Réesayez"), Qt::LeftButton);
     QTRY_VERIFY(printButton());
 }
 
@@ -172,13 +168,13 @@ void TestFacturationPage::printSavesAndOffersToOpen()
     openWith(smsInvoice);
     QTemporaryDir folder;
     const QString path = folder.filePath("facture sans extension");
-    _screens->dialogs().choose(path);
+    _screen->dialogs().choose(path);
     QTest::mouseClick(printButton(), Qt::LeftButton);
-    QTRY_COMPARE(_screens->messageBar(), QStringLiteral("Votre fichier a bien été enregistré"));
-    QTRY_COMPARE(_screens->outer()->depth(), 1);
+    QTRY_COMPARE(_screen->messageBar(), QStringLiteral("Votre fichier a bien été enregistré"));
+    QTRY_COMPARE(_screen->outer()->depth(), 1);
 
-    QCOMPARE(_screens->dialogs().requests().size(), 1);
-    const ScriptedFileDialogs::Request request = _screens->dialogs().requests()[0];
+    QCOMPARE(_screen->dialogs().requests().size(), 1);
+    const ScriptedFileDialogs::Request request = _screen->dialogs().requests()[0];
     QCOMPARE(request.kind, ScriptedFileDialogs::Kind::SaveFile);
     QCOMPARE(request.suggestedName, QStringLiteral("Facture N° 2024-03_17_ALPHA_DF_DG_DM-VANTELCO.pdf"));
     QFile file(path);
@@ -189,27 +185,27 @@ void TestFacturationPage::printSavesAndOffersToOpen()
     QVERIFY(open);
     QCOMPARE(open->text(), QStringLiteral("Ouvrir le fichier"));
     QTest::mouseClick(open, Qt::LeftButton);
-    QCOMPARE(_screens->opener().openedFiles(), QStringList{path});
+    QCOMPARE(_screen->opener().openedFiles(), QStringList{path});
 }
 
 void TestFacturationPage::printCancelledSavesNothing()
 {
     openWith(smsInvoice);
-    _screens->dialogs().cancel();
+    _screen->dialogs().cancel();
     QTest::mouseClick(printButton(), Qt::LeftButton);
-    QTRY_COMPARE(_screens->dialogs().requests().size(), 1);
-    QTRY_COMPARE(_screens->outer()->depth(), 1);
-    QTest::qWait(50);
-    QCOMPARE(_screens->messageBar(), QString());
+    QTRY_COMPARE(_screen->dialogs().requests().size(), 1);
+    QTRY_COMPARE(_screen->outer()->depth(), 1);
+    QVERIFY(staysQuiet([this] { return !_screen->messageBar().isEmpty(); }));
+    QCOMPARE(_screen->messageBar(), QString());
 }
 
 void TestFacturationPage::printFailureShowsTheGeneralMessage()
 {
     openWith(smsInvoice);
-    _screens->dialogs().fail(QStringLiteral("portal gone"));
+    _screen->dialogs().fail(QStringLiteral("portal gone"));
     QTest::mouseClick(printButton(), Qt::LeftButton);
-    QTRY_COMPARE(_screens->messageBar(), QStringLiteral("Une erreur s'est produite"));
-    QTRY_COMPARE(_screens->outer()->depth(), 1);
+    QTRY_COMPARE(_screen->messageBar(), QStringLiteral("Une erreur s'est produite"));
+    QTRY_COMPARE(_screen->outer()->depth(), 1);
     QVERIFY(printButton());
 }
 

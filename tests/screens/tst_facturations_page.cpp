@@ -3,11 +3,13 @@
 #include "components/form/my_outline_text_field.h"
 #include "components/table/my_table.h"
 #include "documents/invoice_file_name.h"
-#include "invoice_screens.h"
+#include "invoice_json.h"
 #include "navigation/navigator.h"
 #include "platform/scripted_file_dialogs.h"
 #include "screens/facturations_interco_page.h"
 #include "support/find_widget.h"
+#include "support/quiet.h"
+#include "support/screen_test.h"
 #include "support/screenshot.h"
 
 #include <QDir>
@@ -48,7 +50,6 @@ class TestFacturationsPage : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -67,44 +68,39 @@ private Q_SLOTS:
 
 private:
     void openWith(const std::string &listJson);
-    MyTable *table() const { return _screens->page()->findChild<MyTable *>(QStringLiteral("invoiceTable")); }
-    QLineEdit *field(const QString &label) const { return findByAccessibleName<QLineEdit>(_screens->page(), label); }
+    MyTable *table() const { return _screen->page()->findChild<MyTable *>(QStringLiteral("invoiceTable")); }
+    QLineEdit *field(const QString &label) const { return findByAccessibleName<QLineEdit>(_screen->page(), label); }
     QPushButton *button(const QString &label) const
     {
-        return findByAccessibleName<QPushButton>(_screens->page(), label);
+        return findByAccessibleName<QPushButton>(_screen->page(), label);
     }
     std::vector<std::string> facturesTargets() const;
 
-    std::unique_ptr<InvoiceScreens> _screens;
+    std::unique_ptr<ScreenTest> _screen;
 };
-
-void TestFacturationsPage::initTestCase()
-{
-    InvoiceScreens::setUpOnce();
-}
 
 void TestFacturationsPage::init()
 {
-    _screens = std::make_unique<InvoiceScreens>();
+    _screen = std::make_unique<ScreenTest>();
 }
 
 void TestFacturationsPage::cleanup()
 {
-    _screens.reset();
+    _screen.reset();
 }
 
 void TestFacturationsPage::openWith(const std::string &listJson)
 {
-    _screens->server().reply("GET", "/api/v1/factures", 200, listJson);
-    _screens->open("facturations");
-    QTRY_VERIFY(qobject_cast<FacturationsIntercoPage *>(_screens->page()));
+    _screen->server().reply("GET", "/api/v1/factures", 200, listJson);
+    _screen->open("facturations");
+    QTRY_VERIFY(qobject_cast<FacturationsIntercoPage *>(_screen->page()));
     QTRY_VERIFY(button("Upload un fichier"));
 }
 
 std::vector<std::string> TestFacturationsPage::facturesTargets() const
 {
     std::vector<std::string> targets;
-    for (const RecordedRequest &request : _screens->server().requests())
+    for (const RecordedRequest &request : _screen->server().requests())
         if (request.path == "/api/v1/factures")
             targets.push_back(request.target);
     return targets;
@@ -114,14 +110,14 @@ void TestFacturationsPage::firstDisplayAndReloadAskForEverything()
 {
     openWith(invoiceList({first, second}));
     QCOMPARE(facturesTargets(), std::vector<std::string>{unfiltered});
-    QCOMPARE(_screens->server().lastRequest().header("Authorization"), "Bearer tok-screens");
-    saveScreenshot(_screens->outer(), "facturations_list");
+    QCOMPARE(_screen->server().lastRequest().header("Authorization"), "Bearer tok-screens");
+    saveScreenshot(_screen->outer(), "facturations_list");
 
     QTest::keyClicks(field("Type de facture"), "sms");
     QTest::mouseClick(button("rechercher"), Qt::LeftButton);
     QTRY_COMPARE(facturesTargets().size(), size_t(2));
     QTRY_VERIFY(button("Upload un fichier"));
-    QTest::mouseClick(findByAccessibleName<QToolButton>(_screens->page(), "Actualiser"), Qt::LeftButton);
+    QTest::mouseClick(findByAccessibleName<QToolButton>(_screen->page(), "Actualiser"), Qt::LeftButton);
     QTRY_COMPARE(facturesTargets().size(), size_t(3));
     QCOMPARE(facturesTargets()[2], unfiltered);
     // The typed criteria survive the new loads.
@@ -166,13 +162,13 @@ void TestFacturationsPage::searchSendsTheTextsAsTyped()
 void TestFacturationsPage::emptyReplyShowsEmptyStateWithoutDownload()
 {
     openWith("[]");
-    QWidget *page = _screens->page();
+    QWidget *page = _screen->page();
     QTRY_VERIFY(page->findChild<EmptyStateScreen *>() && page->findChild<EmptyStateScreen *>()->isVisible());
     QVERIFY(field("Type de facture") && field("Date de Debut") && button("rechercher"));
     QVERIFY(button("Upload un fichier"));
     QVERIFY(!button("Telecharger les factures"));
     QVERIFY(!table()->isVisible());
-    saveScreenshot(_screens->outer(), "facturations_empty");
+    saveScreenshot(_screen->outer(), "facturations_empty");
 }
 
 // clang-format off
@@ -192,18 +188,18 @@ void TestFacturationsPage::failedLoadShowsItsView()
     QFETCH(int, status);
     QFETCH(std::string, body);
     QFETCH(QString, view);
-    _screens->server().reply("GET", "/api/v1/factures", status, body);
-    _screens->open("facturations");
-    QTRY_VERIFY(_screens->page() && _screens->page()->findChild<QWidget *>(view));
-    QTRY_VERIFY(_screens->page()->findChild<QWidget *>(view)->isVisible());
+    _screen->server().reply("GET", "/api/v1/factures", status, body);
+    _screen->open("facturations");
+    QTRY_VERIFY(_screen->page() && _screen->page()->findChild<QWidget *>(view));
+    QTRY_VERIFY(_screen->page()->findChild<QWidget *>(view)->isVisible());
     // No top bar, search row or buttons with an error view.
     QVERIFY(!field("Type de facture"));
     QVERIFY(!button("Upload un fichier"));
     if (view != QLatin1String("networkErrorScreen"))
         return;
     // Its retry reloads the unfiltered list.
-    _screens->server().reply("GET", "/api/v1/factures", 200, invoiceList({first}));
-    QTest::mouseClick(findByAccessibleName<QPushButton>(_screens->page(), "Réesayez"), Qt::LeftButton);
+    _screen->server().reply("GET", "/api/v1/factures", 200, invoiceList({first}));
+    QTest::mouseClick(findByAccessibleName<QPushButton>(_screen->page(), "Réesayez"), Qt::LeftButton);
     QTRY_VERIFY(button("Telecharger les factures"));
     QCOMPARE(facturesTargets(), (std::vector<std::string>{unfiltered, unfiltered}));
 }
@@ -238,15 +234,15 @@ void TestFacturationsPage::rowsShowTheFigures()
 void TestFacturationsPage::rowOpensDetailAndBackKeepsTheList()
 {
     openWith(invoiceList({first, second}));
-    _screens->server().reply("GET", "/api/v1/facture/f2", 200, second.json());
+    _screen->server().reply("GET", "/api/v1/facture/f2", 200, second.json());
     QTRY_VERIFY(table()->isVisible());
     MyTable *list = table();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 3)).center());
-    QTRY_COMPARE(_screens->inner()->routeNames(), QStringList({"facturations", "facturation"}));
-    QTRY_VERIFY(_screens->server().lastRequest().path == "/api/v1/facture/f2");
+    QTRY_COMPARE(_screen->inner()->routeNames(), QStringList({"facturations", "facturation"}));
+    QTRY_VERIFY(_screen->server().lastRequest().path == "/api/v1/facture/f2");
 
-    _screens->inner()->maybePop();
-    QTRY_COMPARE(_screens->inner()->routeNames(), QStringList{"facturations"});
+    _screen->inner()->maybePop();
+    QTRY_COMPARE(_screen->inner()->routeNames(), QStringList{"facturations"});
     QVERIFY(list->isVisible());
     QCOMPARE(list->model()->rowCount(), 2);
     QCOMPARE(facturesTargets().size(), size_t(1));
@@ -256,17 +252,17 @@ void TestFacturationsPage::uploadButtonOpensRegistration()
 {
     openWith("[]");
     QTest::mouseClick(button("Upload un fichier"), Qt::LeftButton);
-    QTRY_COMPARE(_screens->inner()->routeNames(), QStringList({"facturations", "register_register"}));
+    QTRY_COMPARE(_screen->inner()->routeNames(), QStringList({"facturations", "register_register"}));
 }
 
 void TestFacturationsPage::bulkDownloadWritesOneFilePerInvoice()
 {
     openWith(invoiceList({first, second, third}));
     QTemporaryDir folder;
-    _screens->dialogs().choose(folder.path());
+    _screen->dialogs().choose(folder.path());
     QTest::mouseClick(button("Telecharger les factures"), Qt::LeftButton);
-    QTRY_COMPARE(_screens->messageBar(), QStringLiteral("Votre fichier a bien été enregistré"));
-    QTRY_COMPARE(_screens->outer()->depth(), 1); // the progress dialog is gone
+    QTRY_COMPARE(_screen->messageBar(), QStringLiteral("Votre fichier a bien été enregistré"));
+    QTRY_COMPARE(_screen->outer()->depth(), 1); // the progress dialog is gone
 
     QStringList expected;
     for (const InvoiceJson &invoice : {first, second, third})
@@ -278,33 +274,33 @@ void TestFacturationsPage::bulkDownloadWritesOneFilePerInvoice()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(5) == "%PDF-");
     }
-    QCOMPARE(_screens->dialogs().requests().size(), 1);
-    QCOMPARE(_screens->dialogs().requests()[0].kind, ScriptedFileDialogs::Kind::ChooseFolder);
+    QCOMPARE(_screen->dialogs().requests().size(), 1);
+    QCOMPARE(_screen->dialogs().requests()[0].kind, ScriptedFileDialogs::Kind::ChooseFolder);
 }
 
 void TestFacturationsPage::bulkDownloadCancelledWritesNothing()
 {
     openWith(invoiceList({first, second}));
-    _screens->dialogs().cancel();
+    _screen->dialogs().cancel();
     QTest::mouseClick(button("Telecharger les factures"), Qt::LeftButton);
-    QTRY_COMPARE(_screens->outer()->depth(), 1);
-    QTRY_COMPARE(_screens->dialogs().requests().size(), 1);
-    QTest::qWait(50);
-    QCOMPARE(_screens->messageBar(), QString());
+    QTRY_COMPARE(_screen->outer()->depth(), 1);
+    QTRY_COMPARE(_screen->dialogs().requests().size(), 1);
+    QVERIFY(staysQuiet([this] { return !_screen->messageBar().isEmpty(); }));
+    QCOMPARE(_screen->messageBar(), QString());
 }
 
 void TestFacturationsPage::bulkDownloadFailingDocumentSavesNothing()
 {
     openWith(invoiceList({first, second}));
     QTemporaryDir folder;
-    _screens->dialogs().choose(folder.path());
+    _screen->dialogs().choose(folder.path());
     // Without the packaged logo no document can be built.
     Q_CLEANUP_RESOURCE(assets);
     QTest::mouseClick(button("Telecharger les factures"), Qt::LeftButton);
-    QTRY_COMPARE(_screens->messageBar(), QStringLiteral("Une erreur s'est produite"));
+    QTRY_COMPARE(_screen->messageBar(), QStringLiteral("Une erreur s'est produite"));
     Q_INIT_RESOURCE(assets);
-    QTRY_COMPARE(_screens->outer()->depth(), 1);
-    QVERIFY(_screens->dialogs().requests().isEmpty());
+    QTRY_COMPARE(_screen->outer()->depth(), 1);
+    QVERIFY(_screen->dialogs().requests().isEmpty());
     QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 

@@ -5,11 +5,12 @@
 #include "components/form/loading_button.h"
 #include "components/pickers/multiple_image_picker.h"
 #include "navigation/navigation_service.h"
+#include "navigation/navigator.h"
 #include "platform/recording_file_opener.h"
 #include "platform/scripted_file_dialogs.h"
-#include "screen_fixture.h"
 #include "screens/home_page.h"
-#include "shell/main_page.h"
+#include "support/quiet.h"
+#include "support/screen_test.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -44,33 +45,29 @@ private:
     // Adds workbooks through the picker's dialog and waits until the form holds them.
     void _addWorkbooks(const QStringList &paths);
 
-    std::unique_ptr<ScreenFixture> _fixture;
-    std::unique_ptr<MainPage> _main;
+    std::unique_ptr<ScreenTest> _screen;
 };
 
 void TestHomePage::init()
 {
-    _fixture = std::make_unique<ScreenFixture>();
-    _main = _fixture->openMainPage(QStringLiteral("home"));
+    _screen = std::make_unique<ScreenTest>();
+    _screen->open(QStringLiteral("home"));
 }
 
 void TestHomePage::cleanup()
 {
-    if (MessageBar::current())
-        MessageBar::current()->dismiss();
-    _main.reset();
-    _fixture.reset();
+    _screen.reset();
 }
 
 HomePage *TestHomePage::_page() const
 {
-    return qobject_cast<HomePage *>(_main->innerNavigator()->currentPage());
+    return _screen->page<HomePage>();
 }
 
 void TestHomePage::_addWorkbooks(const QStringList &paths)
 {
     const qsizetype before = _page()->findChild<MultipleImagePicker *>()->files().size();
-    _fixture->dialogs().choose(paths);
+    _screen->dialogs().choose(paths);
     QTest::mouseClick(_page()->findChild<QWidget *>(QStringLiteral("multipleFilePickerBox")), Qt::LeftButton);
     const auto heldByForm = [this] {
         const FormValue files = _page()->bloc()->getFormValues().value(QStringLiteral("files"));
@@ -85,13 +82,13 @@ void TestHomePage::submitWithoutNodeSendsNothing()
     QVERIFY(_submit()->isEnabled()); // a fresh form counts as valid
     QCOMPARE(_submit()->text(), QStringLiteral("Telecharger"));
     QVERIFY(shownErrors(_page()).isEmpty());
-    shoot(_main.get(), QStringLiteral("home_page_fresh"));
+    shoot(_screen->outer(), QStringLiteral("home_page_fresh"));
 
     QTest::mouseClick(_submit(), Qt::LeftButton);
     QTRY_COMPARE(shownErrors(_page()), QStringList{"Veuillez selection un noeud"});
     QVERIFY(!_submit()->isEnabled());
-    QCOMPARE(_fixture->server().requestCount(), size_t(0));
-    shoot(_main.get(), QStringLiteral("home_page_refused"));
+    QCOMPARE(_screen->server().requestCount(), size_t(0));
+    shoot(_screen->outer(), QStringLiteral("home_page_refused"));
 
     chooseItem(_nodes(), QStringLiteral("CCN"));
     QTRY_VERIFY(shownErrors(_page()).isEmpty());
@@ -102,54 +99,54 @@ void TestHomePage::noWorkbookEverAddedShowsGeneralCard()
 {
     chooseItem(_nodes(), QStringLiteral("MSC"));
     QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(shownCard(_page()), QStringLiteral("Une erreur s'est produite veuillez réesayer plus tard"));
-    QCOMPARE(_fixture->server().requestCount(), size_t(0));
+    QTRY_COMPARE(_screen->card(), QStringLiteral("Une erreur s'est produite veuillez réesayer plus tard"));
+    QCOMPARE(_screen->server().requestCount(), size_t(0));
     QTRY_VERIFY(_submit()->isEnabled() && !_submit()->isLoading()); // the snapshot arrives on a later turn
 }
 
 void TestHomePage::allWorkbooksRemovedSendsNoPart()
 {
-    _fixture->server().reply("POST", "/api/v1/air", 200, "PK", "application/octet-stream");
+    _screen->server().reply("POST", "/api/v1/air", 200, "PK", "application/octet-stream");
     chooseItem(_nodes(), QStringLiteral("AIR"));
-    _addWorkbooks({_fixture->workbook(QStringLiteral("a.xlsx"))});
+    _addWorkbooks({_screen->workbook(QStringLiteral("a.xlsx"))});
     QTest::mouseClick(_page()->findChild<QPushButton *>(QStringLiteral("deleteAllFilesButton")), Qt::LeftButton);
-    _fixture->dialogs().cancel(); // the save dialog that follows the reply
+    _screen->dialogs().cancel(); // the save dialog that follows the reply
     QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(_fixture->server().requestCount(), size_t(1));
-    const RecordedRequest request = _fixture->server().lastRequest();
+    QTRY_COMPARE(_screen->server().requestCount(), size_t(1));
+    const RecordedRequest request = _screen->server().lastRequest();
     QCOMPARE(request.target, std::string("/api/v1/air"));
     QVERIFY(request.parts.empty());
-    QTRY_COMPARE(_fixture->dialogs().requests().size(), 2); // the picker's, then the save dialog
+    QTRY_COMPARE(_screen->dialogs().requests().size(), 2); // the picker's, then the save dialog
 }
 
 void TestHomePage::successSavesTheReplyAndOffersToOpenIt()
 {
     const std::string spreadsheet("PK\x03\x04\0\x01missing files\xff", 20);
-    _fixture->server().reply("POST", "/api/v1/ggsn", 200, spreadsheet,
-                             "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    _screen->server().reply("POST", "/api/v1/ggsn", 200, spreadsheet,
+                            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
     chooseItem(_nodes(), QStringLiteral("GGSN"));
-    const QString a = _fixture->workbook(QStringLiteral("a.xlsx"));
-    const QString b = _fixture->workbook(QStringLiteral("b.xlsm"));
+    const QString a = _screen->workbook(QStringLiteral("a.xlsx"));
+    const QString b = _screen->workbook(QStringLiteral("b.xlsm"));
     _addWorkbooks({a, b});
-    shoot(_main.get(), QStringLiteral("home_page_workbooks"));
+    shoot(_screen->outer(), QStringLiteral("home_page_workbooks"));
     const QString target =
         QDir::temp().filePath(QStringLiteral("tallyvane-missing-%1.xlsx").arg(QCoreApplication::applicationPid()));
-    _fixture->dialogs().choose(target);
+    _screen->dialogs().choose(target);
 
     QTest::mouseClick(_submit(), Qt::LeftButton);
     QTRY_VERIFY(MessageBar::current());
     MessageBar *bar = MessageBar::current();
     QCOMPARE(bar->text(), QStringLiteral("Votre fichier a bien été enregistré"));
     QCOMPARE(bar->actionButton()->text(), QStringLiteral("Ouvrir le fichier"));
-    shoot(_main.get(), QStringLiteral("home_page_saved"));
+    shoot(_screen->outer(), QStringLiteral("home_page_saved"));
 
-    const RecordedRequest request = _fixture->server().lastRequest();
+    const RecordedRequest request = _screen->server().lastRequest();
     QCOMPARE(request.target, std::string("/api/v1/ggsn"));
     QCOMPARE(request.header("Authorization"), std::string("Bearer tok-screens"));
     QCOMPARE(request.parts.size(), size_t(2));
     QCOMPARE(request.parts[0].filename, std::string("a.xlsx"));
     QCOMPARE(request.parts[1].filename, std::string("b.xlsm"));
-    const ScriptedFileDialogs::Request save = _fixture->dialogs().requests().last();
+    const ScriptedFileDialogs::Request save = _screen->dialogs().requests().last();
     QCOMPARE(save.kind, ScriptedFileDialogs::Kind::SaveFile);
     QCOMPARE(save.suggestedName, QStringLiteral("missing_file.xlsx"));
     QFile saved(target);
@@ -158,46 +155,46 @@ void TestHomePage::successSavesTheReplyAndOffersToOpenIt()
     saved.remove();
 
     QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
-    QCOMPARE(_fixture->opener().openedFiles(), QStringList{target});
+    QCOMPARE(_screen->opener().openedFiles(), QStringList{target});
     // Nothing is reset: the same files can be sent again.
     QCOMPARE(_nodes()->comboBox()->currentText(), QStringLiteral("GGSN"));
     QCOMPARE(_page()->findChild<MultipleImagePicker *>()->files(), (QList<Zfile>{{a}, {b}}));
     QVERIFY(_submit()->isEnabled());
-    QCOMPARE(_main->innerNavigator()->routeNames(), QStringList{"home"});
+    QCOMPARE(_screen->inner()->routeNames(), QStringList{"home"});
 }
 
 void TestHomePage::cancelledSaveShowsNothing()
 {
-    _fixture->server().reply("POST", "/api/v1/msc", 200, "PK", "application/octet-stream");
+    _screen->server().reply("POST", "/api/v1/msc", 200, "PK", "application/octet-stream");
     chooseItem(_nodes(), QStringLiteral("MSC"));
-    _addWorkbooks({_fixture->workbook(QStringLiteral("a.xlsx"))});
-    _fixture->dialogs().cancel();
+    _addWorkbooks({_screen->workbook(QStringLiteral("a.xlsx"))});
+    _screen->dialogs().cancel();
     QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(_fixture->dialogs().requests().size(), 2);
-    QTest::qWait(50);
+    QTRY_COMPARE(_screen->dialogs().requests().size(), 2);
+    QVERIFY(staysQuiet([this] { return MessageBar::current() || !_screen->card().isEmpty(); }));
     QVERIFY(!MessageBar::current());
-    QVERIFY(shownCard(_page()).isEmpty());
+    QVERIFY(_screen->card().isEmpty());
     QTRY_VERIFY(_submit()->isEnabled() && !_submit()->isLoading()); // the snapshot arrives on a later turn
     QCOMPARE(_page()->findChild<MultipleImagePicker *>()->files().size(), 1);
 }
 
 void TestHomePage::secondPressWhileRunningSendsNothing()
 {
-    HeldReply held(_fixture->server(), "POST", "/api/v1/ccn", 200, "PK");
+    HeldReply held(_screen->server(), "POST", "/api/v1/ccn", 200, "PK");
     chooseItem(_nodes(), QStringLiteral("CCN"));
-    _addWorkbooks({_fixture->workbook(QStringLiteral("a.xlsx"))});
+    _addWorkbooks({_screen->workbook(QStringLiteral("a.xlsx"))});
     QTest::mouseClick(_submit(), Qt::LeftButton);
     QTRY_VERIFY(_submit()->isLoading()); // the spinner stands in for the text
-    QTRY_COMPARE(_fixture->server().requestCount(), size_t(1));
-    shoot(_main.get(), QStringLiteral("home_page_running"));
+    QTRY_COMPARE(_screen->server().requestCount(), size_t(1));
+    shoot(_screen->outer(), QStringLiteral("home_page_running"));
     QTest::mouseClick(_submit(), Qt::LeftButton);
     QMetaObject::invokeMethod(_submit(), "click"); // even if the button let it through
-    _fixture->dialogs().cancel();
+    _screen->dialogs().cancel();
     held.release();
     QTRY_VERIFY(!_submit()->isLoading());
-    QTRY_COMPARE(_fixture->dialogs().requests().size(), 2);
-    QTest::qWait(50);
-    QCOMPARE(_fixture->server().requestCount(), size_t(1));
+    QTRY_COMPARE(_screen->dialogs().requests().size(), 2);
+    QVERIFY(_screen->server().receivesNothingMore());
+    QCOMPARE(_screen->server().requestCount(), size_t(1));
 }
 
 void TestHomePage::failureCards_data()
@@ -212,36 +209,36 @@ void TestHomePage::failureCards()
 {
     QFETCH(bool, unreachable);
     QFETCH(QString, card);
-    _fixture->server().reply("POST", "/api/v1/msc", 500, "Internal Server Error", "text/plain");
+    _screen->server().reply("POST", "/api/v1/msc", 500, "Internal Server Error", "text/plain");
     chooseItem(_nodes(), QStringLiteral("MSC"));
-    _addWorkbooks({_fixture->workbook(QStringLiteral("a.xlsx"))});
+    _addWorkbooks({_screen->workbook(QStringLiteral("a.xlsx"))});
     if (unreachable)
         BackendClient::setBaseUrlForTesting(closedPortBaseUrl());
     QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(shownCard(_page()), card);
-    shoot(_main.get(), QStringLiteral("home_page_failure"));
+    QTRY_COMPARE(_screen->card(), card);
+    shoot(_screen->outer(), QStringLiteral("home_page_failure"));
     QTRY_VERIFY(_submit()->isEnabled() && !_submit()->isLoading()); // the snapshot arrives on a later turn
-    QCOMPARE(_fixture->dialogs().requests().size(), 1);             // no save dialog
+    QCOMPARE(_screen->dialogs().requests().size(), 1);              // no save dialog
     QCOMPARE(_page()->findChild<MultipleImagePicker *>()->files().size(), 1);
 }
 
 void TestHomePage::screenLeftBeforeTheReply()
 {
     // The check opened over the invoice list, then left while its request runs.
-    _main = _fixture->openMainPage(QStringLiteral("facturations"));
+    _screen->open(QStringLiteral("facturations"));
     NavigationService::navigate(QStringLiteral("home"));
-    HeldReply held(_fixture->server(), "POST", "/api/v1/msc", 500, "{}");
+    HeldReply held(_screen->server(), "POST", "/api/v1/msc", 500, "{}");
     chooseItem(_nodes(), QStringLiteral("MSC"));
-    _addWorkbooks({_fixture->workbook(QStringLiteral("a.xlsx"))});
+    _addWorkbooks({_screen->workbook(QStringLiteral("a.xlsx"))});
     QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(_fixture->server().requestCount(), size_t(1));
+    QTRY_COMPARE(_screen->server().requestCount(), size_t(1));
     QPointer<QWidget> home = _page();
-    QVERIFY(_main->innerNavigator()->pop());
+    QVERIFY(_screen->inner()->pop());
     QTRY_VERIFY(!home);
     held.release();
-    QTest::qWait(200);
-    QVERIFY(shownCard(_main.get()).isEmpty());
-    QCOMPARE(_main->innerNavigator()->routeNames(), QStringList{"facturations"});
+    QVERIFY(staysQuiet([this] { return !_screen->card().isEmpty() || _screen->inner()->depth() != 1; }));
+    QVERIFY(_screen->card().isEmpty());
+    QCOMPARE(_screen->inner()->routeNames(), QStringList{"facturations"});
 }
 
 QTEST_MAIN(TestHomePage)

@@ -2,14 +2,14 @@
 #include "backend/backend_client.h"
 #include "backend/unique_instance.h"
 #include "backend/user_model.h"
-#include "components/feedback/overlay_notifications.h"
 #include "navigation/navigator.h"
 #include "shell/my_app.h"
 #include "shell/setup_locator.h"
 #include "support/await_task.h"
 #include "support/find_widget.h"
+#include "support/recording_server.h"
+#include "support/screen_test.h"
 #include "support/screenshot.h"
-#include "support/test_server.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +62,7 @@ private:
     std::optional<Card> shownCard() const;
     void fillAndSubmit(const QString &matricule, const QString &password);
 
-    std::unique_ptr<TestServer> _server;
+    std::unique_ptr<RecordingServer> _server;
     std::unique_ptr<MyApp> _app;
 };
 
@@ -74,7 +74,7 @@ void TestLoginPage::initTestCase()
 void TestLoginPage::init()
 {
     QVERIFY(awaitTask(AuthService::removeAuthData()).ok());
-    _server = std::make_unique<TestServer>();
+    _server = std::make_unique<RecordingServer>();
     _server->makeCurrent();
     _app = std::make_unique<MyApp>();
     _app->show();
@@ -84,7 +84,7 @@ void TestLoginPage::init()
 
 void TestLoginPage::cleanup()
 {
-    OverlayNotifications::instance().close();
+    dismissFeedback();
     _app.reset();
     _server.reset();
 }
@@ -121,7 +121,7 @@ void TestLoginPage::fillAndSubmit(const QString &matricule, const QString &passw
 
 void TestLoginPage::controlsAreFoundByTheirNames()
 {
-    for (const QString &name : {"Matricule", "Mot de passe"})
+    for (const QString name : {"Matricule", "Mot de passe"})
         QVERIFY2(field(name), qPrintable(name));
     QVERIFY(submitButton());
     auto *reload = findByAccessibleName<QToolButton>(_app.get(), "Recharger");
@@ -291,12 +291,13 @@ void TestLoginPage::spinnerWhileSigningInAndSecondPressIgnored()
     QVERIFY(submitButton()->findChild<QWidget *>("progressIndicator")->isVisible());
     QCOMPARE(submitButton()->accessibleName(), QStringLiteral("Se connecter"));
     QTRY_COMPARE(_server->requestCount(), size_t(1));
-    QTest::qWait(400); // let the spinner turn a little for the picture
+    if (screenshotsWanted())
+        QTest::qWait(400); // let the spinner turn a little for the picture
     saveScreenshot(_app.get(), "login_signing_in");
 
     QTest::mouseClick(submitButton(), Qt::LeftButton); // ignored while the first one runs
     QTest::keyClick(field("Mot de passe"), Qt::Key_Return);
-    QTest::qWait(100);
+    QVERIFY(_server->receivesNothingMore());
     QCOMPARE(_server->requestCount(), size_t(1));
 
     *release = true;

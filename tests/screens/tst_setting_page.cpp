@@ -4,7 +4,6 @@
 #include "backend/unique_instance.h"
 #include "backend/user_model.h"
 #include "components/app_bar.h"
-#include "components/feedback/overlay_notifications.h"
 #include "components/form/loading_button.h"
 #include "components/theme.h"
 #include "navigation/navigation_service.h"
@@ -13,8 +12,9 @@
 #include "shell/route_generator.h"
 #include "shell/side_bar.h"
 #include "support/await_task.h"
+#include "support/recording_server.h"
+#include "support/screen_test.h"
 #include "support/screenshot.h"
-#include "support/test_server.h"
 #include "support/watched_store.h"
 
 #include <QLabel>
@@ -63,14 +63,14 @@ private:
     void _press() const;
     QWidget *_card() const;
 
-    std::unique_ptr<TestServer> _server;
+    std::unique_ptr<RecordingServer> _server;
     std::unique_ptr<Navigator> _outer;
     SettingPage *_page = nullptr;
 };
 
 void TestSettingPage::initTestCase()
 {
-    _server = std::make_unique<TestServer>();
+    _server = std::make_unique<RecordingServer>();
     UserModel user;
     user.fullName = QStringLiteral("Jean Dupont");
     locator().update<UserModel>(user);
@@ -94,7 +94,7 @@ void TestSettingPage::init()
 void TestSettingPage::cleanup()
 {
     SecureStore::setInstance(nullptr);
-    OverlayNotifications::instance().close();
+    dismissFeedback();
     _outer.reset();
 }
 

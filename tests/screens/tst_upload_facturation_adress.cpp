@@ -3,12 +3,14 @@
 #include "components/form/form_validator_bloc.h"
 #include "components/form/loading_button.h"
 #include "navigation/navigation_service.h"
+#include "navigation/navigator.h"
 #include "platform/scripted_file_dialogs.h"
-#include "screen_fixture.h"
 #include "screens/facturation_interco_page.h"
 #include "screens/upload_facturation_adress.h"
 #include "shell/main_page.h"
 #include "shell/side_bar.h"
+#include "support/quiet.h"
+#include "support/screen_test.h"
 
 #include <QLabel>
 #include <QTest>
@@ -33,32 +35,28 @@ private:
     LoadingButton *_submit() const { return _page()->findChild<LoadingButton *>(QStringLiteral("submitButton")); }
     void _pickWorkbook(const QString &path);
 
-    std::unique_ptr<ScreenFixture> _fixture;
-    std::unique_ptr<MainPage> _main;
+    std::unique_ptr<ScreenTest> _screen;
 };
 
 void TestUploadFacturationAdress::init()
 {
-    _fixture = std::make_unique<ScreenFixture>();
-    _main = _fixture->openMainPage(QStringLiteral("settings"));
+    _screen = std::make_unique<ScreenTest>();
+    _screen->open(QStringLiteral("settings"));
 }
 
 void TestUploadFacturationAdress::cleanup()
 {
-    if (MessageBar::current())
-        MessageBar::current()->dismiss();
-    _main.reset();
-    _fixture.reset();
+    _screen.reset();
 }
 
 UploadFacturationAdress *TestUploadFacturationAdress::_page() const
 {
-    return qobject_cast<UploadFacturationAdress *>(_main->innerNavigator()->currentPage());
+    return _screen->page<UploadFacturationAdress>();
 }
 
 void TestUploadFacturationAdress::_pickWorkbook(const QString &path)
 {
-    _fixture->dialogs().choose(path);
+    _screen->dialogs().choose(path);
     QTest::mouseClick(_page()->findChild<QWidget *>(QStringLiteral("squareFilePickerTile")), Qt::LeftButton);
     QTRY_VERIFY(std::holds_alternative<Zfile>(_page()->bloc()->getFormValues().value(QStringLiteral("file"))));
 }
@@ -81,7 +79,7 @@ void TestUploadFacturationAdress::warningLineFollowsTheFlag()
         QCOMPARE(warning->text(), QStringLiteral("Veuillez charger d'abord les adresses de la facturation"));
     QVERIFY(_submit()->isEnabled());
     QCOMPARE(_submit()->text(), QStringLiteral("Charger"));
-    shoot(_main.get(),
+    shoot(_screen->outer(),
           redirected ? QStringLiteral("upload_adress_redirected") : QStringLiteral("upload_adress_settings"));
 }
 
@@ -92,11 +90,11 @@ void TestUploadFacturationAdress::chargerWithoutWorkbookLogsFalseAndSendsNothing
     QTest::mouseClick(_submit(), Qt::LeftButton);
     QTRY_COMPARE(shownErrors(_page()), QStringList{"Veuillez charger un fichier excel contenant les adresses"});
     QVERIFY(!_submit()->isEnabled());
-    QCOMPARE(_fixture->screenRequests().size(), size_t(0));
-    shoot(_main.get(), QStringLiteral("upload_adress_refused"));
+    QCOMPARE(_screen->screenRequests().size(), size_t(0));
+    shoot(_screen->outer(), QStringLiteral("upload_adress_refused"));
 
     // A workbook clears the message; removing it brings the message back.
-    _pickWorkbook(_fixture->workbook(QStringLiteral("adresses.xlsx")));
+    _pickWorkbook(_screen->workbook(QStringLiteral("adresses.xlsx")));
     QTRY_VERIFY(shownErrors(_page()).isEmpty());
     QVERIFY(_submit()->isEnabled());
     QTest::mouseClick(_page()->findChild<QWidget *>(QStringLiteral("squareFilePickerRemove")), Qt::LeftButton);
@@ -106,25 +104,25 @@ void TestUploadFacturationAdress::chargerWithoutWorkbookLogsFalseAndSendsNothing
 void TestUploadFacturationAdress::successLeavesTheInvoiceListAlone()
 {
     // Redirected from the registration, which found no billing address.
-    _fixture->server().reply("GET", "/api/v1/invoice/check", 200, "{}");
-    _fixture->server().reply("POST", "/api/v1/upload/address", 200, R"({"inserted":12})");
-    _main = _fixture->openMainPage(QStringLiteral("facturations"));
+    _screen->server().reply("GET", "/api/v1/invoice/check", 200, "{}");
+    _screen->server().reply("POST", "/api/v1/upload/address", 200, R"({"inserted":12})");
+    _screen->open(QStringLiteral("facturations"));
     NavigationService::navigate(QStringLiteral("register_register"));
-    QTRY_COMPARE(_main->innerNavigator()->routeNames(),
+    QTRY_COMPARE(_screen->inner()->routeNames(),
                  (QStringList{"facturations", "register_register", "facturation_adress"}));
     QVERIFY(_page()->findChild<QLabel *>(QStringLiteral("addressWarning")));
 
-    const QString workbook = _fixture->workbook(QStringLiteral("adresses.xlsx"), "adresses des partenaires");
+    const QString workbook = _screen->workbook(QStringLiteral("adresses.xlsx"), "adresses des partenaires");
     _pickWorkbook(workbook);
     QTest::ignoreMessage(QtDebugMsg, "true");
     QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(_main->innerNavigator()->routeNames(), QStringList{"facturations"});
+    QTRY_COMPARE(_screen->inner()->routeNames(), QStringList{"facturations"});
     QVERIFY(MessageBar::current());
     QCOMPARE(MessageBar::current()->text(), QStringLiteral("Votre fichier a bien été enregistré"));
-    QTRY_COMPARE(_main->sideBar()->selection().itemIndex, std::nullopt);
-    shoot(_main.get(), QStringLiteral("upload_adress_done"));
+    QTRY_COMPARE(_screen->mainPage()->sideBar()->selection().itemIndex, std::nullopt);
+    shoot(_screen->outer(), QStringLiteral("upload_adress_done"));
 
-    const RecordedRequest request = _fixture->screenRequests().back();
+    const RecordedRequest request = _screen->screenRequests().back();
     QCOMPARE(request.target, std::string("/api/v1/upload/address"));
     QCOMPARE(request.parts.size(), size_t(1));
     QCOMPARE(request.parts[0].name, std::string("file"));
@@ -135,30 +133,30 @@ void TestUploadFacturationAdress::successLeavesTheInvoiceListAlone()
 void TestUploadFacturationAdress::pressWhileRunningOnlyLogs()
 {
     NavigationService::navigate(QStringLiteral("facturation_adress"), false);
-    HeldReply held(_fixture->server(), "POST", "/api/v1/upload/address", 200, "{}");
-    _pickWorkbook(_fixture->workbook(QStringLiteral("adresses.xlsx")));
+    HeldReply held(_screen->server(), "POST", "/api/v1/upload/address", 200, "{}");
+    _pickWorkbook(_screen->workbook(QStringLiteral("adresses.xlsx")));
     QTest::ignoreMessage(QtDebugMsg, "true");
     QTest::mouseClick(_submit(), Qt::LeftButton);
     QTRY_VERIFY(_submit()->isLoading());
-    QTRY_COMPARE(_fixture->screenRequests().size(), size_t(1));
+    QTRY_COMPARE(_screen->screenRequests().size(), size_t(1));
     QTest::ignoreMessage(QtDebugMsg, "true"); // one more log line, nothing sent
     QMetaObject::invokeMethod(_submit(), "click");
     held.release();
-    QTRY_COMPARE(_main->innerNavigator()->routeNames(), QStringList{"facturations"});
-    QCOMPARE(_fixture->screenRequests().size(), size_t(1));
+    QTRY_COMPARE(_screen->inner()->routeNames(), QStringList{"facturations"});
+    QCOMPARE(_screen->screenRequests().size(), size_t(1));
 }
 
 void TestUploadFacturationAdress::failureKeepsTheForm()
 {
     NavigationService::navigate(QStringLiteral("facturation_adress"), false);
-    _fixture->server().reply("POST", "/api/v1/upload/address", 422, R"({"code":"bad_workbook"})");
-    const QString workbook = _fixture->workbook(QStringLiteral("adresses.xlsx"));
+    _screen->server().reply("POST", "/api/v1/upload/address", 422, R"({"code":"bad_workbook"})");
+    const QString workbook = _screen->workbook(QStringLiteral("adresses.xlsx"));
     _pickWorkbook(workbook);
     QTest::ignoreMessage(QtDebugMsg, "true");
     QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(shownCard(_page()), QStringLiteral("Une erreur s'est produite veuillez réesayer plus tard"));
+    QTRY_COMPARE(_screen->card(), QStringLiteral("Une erreur s'est produite veuillez réesayer plus tard"));
     QTRY_VERIFY(_submit()->isEnabled() && !_submit()->isLoading()); // the snapshot arrives on a later turn
-    QCOMPARE(_main->innerNavigator()->routeNames(), (QStringList{"settings", "facturation_adress"}));
+    QCOMPARE(_screen->inner()->routeNames(), (QStringList{"settings", "facturation_adress"}));
     QVERIFY(!MessageBar::current());
     QCOMPARE(std::get<Zfile>(_page()->bloc()->getFormValues().value(QStringLiteral("file"))).url, workbook);
 }
@@ -166,17 +164,17 @@ void TestUploadFacturationAdress::failureKeepsTheForm()
 void TestUploadFacturationAdress::screenLeftBeforeTheReply()
 {
     NavigationService::navigate(QStringLiteral("facturation_adress"), false);
-    HeldReply held(_fixture->server(), "POST", "/api/v1/upload/address", 200, "{}");
-    _pickWorkbook(_fixture->workbook(QStringLiteral("adresses.xlsx")));
+    HeldReply held(_screen->server(), "POST", "/api/v1/upload/address", 200, "{}");
+    _pickWorkbook(_screen->workbook(QStringLiteral("adresses.xlsx")));
     QTest::ignoreMessage(QtDebugMsg, "true");
     QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(_fixture->screenRequests().size(), size_t(1));
+    QTRY_COMPARE(_screen->screenRequests().size(), size_t(1));
     QPointer<QWidget> upload = _page();
-    QVERIFY(_main->innerNavigator()->pop());
+    QVERIFY(_screen->inner()->pop());
     held.release();
     QTRY_VERIFY(!upload);
-    QTest::qWait(200);
-    QCOMPARE(_main->innerNavigator()->routeNames(), QStringList{"settings"});
+    QVERIFY(staysQuiet([this] { return _screen->inner()->depth() != 1 || MessageBar::current(); }));
+    QCOMPARE(_screen->inner()->routeNames(), QStringList{"settings"});
     QVERIFY(!MessageBar::current());
 }
 

@@ -4,6 +4,7 @@
 #include "shell/my_app.h"
 #include "shell/setup_locator.h"
 #include "shell/theme_switcher_bloc.h"
+#include "support/quiet.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -57,7 +58,7 @@ void TestMyApp::themeChangesArriveLater()
     QCOMPARE(spy.takeFirst().at(0).value<ThemeMode>(), ThemeMode::Dark);
     bloc.dispose();
     bloc.change(0);
-    QVERIFY(!spy.wait(100));
+    QVERIFY(staysQuiet([&spy] { return !spy.isEmpty(); }));
 }
 
 QTEST_MAIN(TestMyApp)

@@ -8,8 +8,8 @@
 #include "shell/setup_locator.h"
 #include "support/await_task.h"
 #include "support/find_widget.h"
+#include "support/recording_server.h"
 #include "support/screenshot.h"
-#include "support/test_server.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -63,7 +63,7 @@ private Q_SLOTS:
     void launchErrorRetryRunsTheStartUpAgain();
 
 private:
-    std::unique_ptr<TestServer> _server;
+    std::unique_ptr<RecordingServer> _server;
 };
 
 void TestStartUp::initTestCase()
@@ -74,7 +74,7 @@ void TestStartUp::initTestCase()
 void TestStartUp::init()
 {
     QVERIFY(awaitTask(AuthService::removeAuthData()).ok());
-    _server = std::make_unique<TestServer>();
+    _server = std::make_unique<RecordingServer>();
     _server->makeCurrent();
 }
 

@@ -4,11 +4,16 @@
 #include <QPixmap>
 #include <QWidget>
 
+bool screenshotsWanted()
+{
+    return !qEnvironmentVariable("TALLYVANE_SCREENSHOT_DIR").isEmpty();
+}
+
 void saveScreenshot(QWidget *widget, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("TALLYVANE_SCREENSHOT_DIR");
-    if (dir.isEmpty() || !widget)
+    if (!screenshotsWanted() || !widget)
         return;
+    const QString dir = qEnvironmentVariable("TALLYVANE_SCREENSHOT_DIR");
     QDir().mkpath(dir);
     widget->grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }

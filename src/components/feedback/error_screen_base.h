@@ -9,6 +9,7 @@ class QPushButton;
 
 // Every member has an initialiser, so a designated initialiser may leave any of them out.
 // What an error or empty-state view shows, top to bottom.
+// Every member has an initializer, so that designated initializers may name only some of them.
 struct ErrorScreenContent
 {
     QString image{};      // packaged asset path, e.g. "assets/error.png"

@@ -1,6 +1,7 @@
 #include "components/feedback/error_screens.h"
 
 #include "backend/http_error.h"
+#include "backend/outcome.h"
 #include "components/feedback/retry_button.h"
 
 namespace {
@@ -63,13 +64,10 @@ ErrorScreenBase *errorScreenFor(std::exception_ptr error, std::function<void()> 
 {
     if (!error)
         return new EmptyStateScreen(parent);
-    try {
-        std::rethrow_exception(error);
-    } catch (const HttpError &httpError) {
-        if (httpError.code() == 404)
+    if (const std::optional<HttpError> httpError = exceptionAs<HttpError>(error)) {
+        if (httpError->code() == 404)
             return new NotFoundScreen(parent);
         return new WrongThingScreen(parent);
-    } catch (...) {
-        return new NetworkErrorScreen(std::move(onRetry), parent);
     }
+    return new NetworkErrorScreen(std::move(onRetry), parent);
 }

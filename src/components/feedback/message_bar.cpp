@@ -62,6 +62,8 @@ MessageBar::MessageBar(QWidget *host, const QString &text, std::optional<Message
     }
     setMinimumHeight(48);
 
+    _timer.setParent(this); // found by its name, tests read the time left instead of waiting it out
+    _timer.setObjectName(QStringLiteral("messageBarTimer"));
     _timer.setSingleShot(true);
     _timer.setInterval(durationMs);
     connect(&_timer, &QTimer::timeout, this, &MessageBar::dismiss);

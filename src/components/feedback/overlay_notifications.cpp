@@ -14,6 +14,8 @@ OverlayNotifications &OverlayNotifications::instance()
 
 OverlayNotifications::OverlayNotifications()
 {
+    _timer.setParent(this); // found by its name, tests read the time left instead of waiting it out
+    _timer.setObjectName(QStringLiteral("overlayNotificationTimer"));
     _timer.setSingleShot(true);
     _timer.setTimerType(Qt::PreciseTimer);
     _timer.setInterval(autoCloseMs);

@@ -1,40 +1,28 @@
 #include "components/feedback/problem_cards.h"
 
 #include "backend/errors.h"
+#include "components/theme.h"
 #include "platform/material_icons.h"
 
-namespace {
-
-const QColor red(0xFFF44336);
-
-} // namespace
-
-bool isSocketFailure(const std::exception_ptr &error)
+OverlayNotificationWidget failureCard(char16_t icon, const QString &title, const QString &description)
 {
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const SocketFailure &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    const QColor red = QColor::fromRgba(FeedbackColors::failure);
+    return {icon, red, red, title, description};
 }
 
 const OverlayNotificationWidget &connectionProblemNotification()
 {
-    static const OverlayNotificationWidget card{
-        MaterialIcons::wifiOff, red, red, QStringLiteral("Un problème rencontré"),
-        QStringLiteral("Veuillez vérifier votre connexion à internet et réessayer")};
+    static const OverlayNotificationWidget card =
+        failureCard(MaterialIcons::wifiOff, QStringLiteral("Un problème rencontré"),
+                    QStringLiteral("Veuillez vérifier votre connexion à internet et réessayer"));
     return card;
 }
 
 const OverlayNotificationWidget &generalProblemNotification()
 {
-    static const OverlayNotificationWidget card{
-        MaterialIcons::warning, red, red, QStringLiteral("Un problème rencontré"),
-        QStringLiteral("Une erreur s'est produite veuillez réesayer plus tard")};
+    static const OverlayNotificationWidget card =
+        failureCard(MaterialIcons::warning, QStringLiteral("Un problème rencontré"),
+                    QStringLiteral("Une erreur s'est produite veuillez réesayer plus tard"));
     return card;
 }
 

@@ -4,8 +4,8 @@
 
 #include <exception>
 
-// The backend could not be reached (the request failed with a SocketFailure).
-bool isSocketFailure(const std::exception_ptr &error);
+// A card whose stripe and icon take the failure red.
+OverlayNotificationWidget failureCard(char16_t icon, const QString &title, const QString &description);
 
 // "Un problème rencontré": the connection card, for a backend that cannot be reached.
 const OverlayNotificationWidget &connectionProblemNotification();

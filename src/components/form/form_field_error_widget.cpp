@@ -10,3 +10,9 @@ FormFieldErrorWidget::FormFieldErrorWidget(const QString &message, QWidget *pare
     setFont(errorFont);
     setStyleSheet(QStringLiteral("color: #d32f2f;"));
 }
+
+void FormFieldErrorWidget::setError(const std::optional<QString> &message)
+{
+    setText(message.value_or(QString()));
+    setVisible(message.has_value());
+}

@@ -1,8 +1,8 @@
 #include "components/pickers/image_item.h"
 
 #include "components/elided_label.h"
+#include "components/icon_button.h"
 #include "platform/assets.h"
-#include "platform/icons.h"
 #include "platform/material_icons.h"
 
 #include <QHBoxLayout>
@@ -10,7 +10,12 @@
 #include <QToolButton>
 
 ImageItem::ImageItem(Zfile file, QWidget *parent)
-    : QWidget(parent), _file(std::move(file)), _deleteButton(new QToolButton(this))
+    : QWidget(parent),
+      _file(std::move(file)),
+      _deleteButton(makeIconButton({.glyph = MaterialIcons::close,
+                                    .color = palette().color(QPalette::WindowText),
+                                    .text = QStringLiteral("Supprimer")},
+                                   this))
 {
     setObjectName(QStringLiteral("imageItem"));
     setMinimumHeight(56);
@@ -26,12 +31,8 @@ ImageItem::ImageItem(Zfile file, QWidget *parent)
     title->setFont(titleFont);
 
     _deleteButton->setObjectName(QStringLiteral("imageItemDelete"));
-    _deleteButton->setIcon(Icons::icon(MaterialIcons::close, palette().color(QPalette::WindowText)));
-    _deleteButton->setIconSize(QSize(24, 24));
-    _deleteButton->setAutoRaise(true);
-    _deleteButton->setToolTip(QStringLiteral("Supprimer"));
+    // Named after its file: a list of several rows has several of these buttons.
     _deleteButton->setAccessibleName(QStringLiteral("Supprimer ") + _file.name());
-    _deleteButton->setCursor(Qt::PointingHandCursor);
     connect(_deleteButton, &QToolButton::clicked, this, &ImageItem::deleteRequested);
 
     auto *layout = new QHBoxLayout(this);

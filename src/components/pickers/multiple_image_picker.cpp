@@ -1,7 +1,9 @@
 #include "components/pickers/multiple_image_picker.h"
 
+#include "backend/outcome.h"
 #include "components/pickers/image_item.h"
 #include "components/tap_area.h"
+#include "components/theme.h"
 #include "platform/file_dialogs.h"
 #include "platform/icons.h"
 #include "platform/log.h"
@@ -57,7 +59,7 @@ MultipleImagePicker::MultipleImagePicker(QList<Zfile> initialFiles, QWidget *par
       _addButton(
           textButton(QStringLiteral("Ajouter"), QStringLiteral("addFilesButton"), QColor(0xFF2196F3), _buttonRow)),
       _deleteAllButton(textButton(QStringLiteral("Supprimer tous les fichiers"), QStringLiteral("deleteAllFilesButton"),
-                                  QColor(0xFFF44336), _buttonRow))
+                                  QColor(FeedbackColors::failure), _buttonRow))
 {
     const QString prompt = QStringLiteral("Cliquez pour choisir ou glissez déposez des fichiers");
     _box->setObjectName(QStringLiteral("multipleFilePickerBox"));
@@ -119,17 +121,15 @@ QCoro::Task<> MultipleImagePicker::_pickFiles()
 {
     QPointer<MultipleImagePicker> self(this);
     const QStringList extensions{QStringLiteral("xlsx"), QStringLiteral("xlsm"), QStringLiteral("xlsb")};
-    QStringList paths;
-    try {
-        paths = co_await FileDialogs::instance().openFiles(extensions);
-    } catch (const std::exception &error) {
+    const Outcome<QStringList> paths = co_await capture(FileDialogs::instance().openFiles(extensions));
+    if (!paths.ok()) {
         // A dialog that cannot open leaves the list as it was; there is nothing the user could retry here.
-        qCWarning(logError) << "several-files dialog:" << error.what();
+        qCWarning(logError).noquote() << "several-files dialog:" << paths.errorText();
         co_return;
     }
-    if (!self || paths.isEmpty())
+    if (!self || paths.value->isEmpty())
         co_return;
-    for (const QString &path : paths)
+    for (const QString &path : *paths.value)
         _files.append(Zfile{path});
     _redraw();
     Q_EMIT filesChanged(_files);

@@ -1,8 +1,9 @@
 #include "components/pickers/square_file_picker.h"
 
+#include "backend/outcome.h"
+#include "components/icon_button.h"
 #include "components/pickers/file_picker_utils.h"
 #include "components/theme.h"
-#include "platform/icons.h"
 #include "platform/log.h"
 #include "platform/material_icons.h"
 
@@ -21,7 +22,12 @@ SquareFilePicker::SquareFilePicker(Options options, QWidget *parent)
     : QWidget(parent),
       _options(std::move(options)),
       _tile(new TapArea(_options.decoration, this)),
-      _closeButton(new QToolButton(this))
+      _closeButton(makeIconButton({.glyph = MaterialIcons::close,
+                                   .color = Qt::white,
+                                   .text = QStringLiteral("Retirer le fichier"),
+                                   .iconSize = 18,
+                                   .side = closeDiameter},
+                                  this))
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setFixedHeight(_options.size.height() + overhang);
@@ -34,12 +40,7 @@ SquareFilePicker::SquareFilePicker(Options options, QWidget *parent)
     connect(_tile, &TapArea::clicked, this, [this] { _handleFilePicker(); });
 
     _closeButton->setObjectName(QStringLiteral("squareFilePickerRemove"));
-    _closeButton->setToolTip(QStringLiteral("Retirer le fichier"));
-    _closeButton->setAccessibleName(QStringLiteral("Retirer le fichier"));
-    _closeButton->setIcon(Icons::icon(MaterialIcons::close, Qt::white, 18));
-    _closeButton->setIconSize(QSize(18, 18));
-    _closeButton->setFixedSize(closeDiameter, closeDiameter);
-    _closeButton->setCursor(Qt::PointingHandCursor);
+    // A dark disc rather than a flat button, so it shows over the tile's corner.
     _closeButton->setStyleSheet(QStringLiteral("QToolButton { background: #333333; border: none; border-radius: %1px; }"
                                                "QToolButton:focus { border: 2px solid %2; }")
                                     .arg(closeDiameter / 2)
@@ -65,17 +66,16 @@ void SquareFilePicker::resizeEvent(QResizeEvent *event)
 QCoro::Task<> SquareFilePicker::_handleFilePicker()
 {
     QPointer<SquareFilePicker> self(this);
-    std::optional<QString> path;
-    try {
-        path = co_await FileDialogs::instance().openFile(_options.dialogTitle, _options.filter);
-    } catch (const std::exception &error) {
+    const Outcome<std::optional<QString>> path =
+        co_await capture(FileDialogs::instance().openFile(_options.dialogTitle, _options.filter));
+    if (!path.ok()) {
         // The held file and the screen's form stay as they were.
-        qCWarning(logError) << "one-file dialog:" << error.what();
+        qCWarning(logError).noquote() << "one-file dialog:" << path.errorText();
         co_return;
     }
-    if (!self || !path)
+    if (!self || !*path.value)
         co_return;
-    _file = path;
+    _file = *path.value;
     _redraw();
     Q_EMIT fileChanged(_file);
 }

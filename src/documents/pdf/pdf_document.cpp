@@ -2,16 +2,36 @@
 
 #include "documents/pdf/pdf_error.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <QMutex>
+#include <QTemporaryFile>
 #include <map>
+#include <memory>
 
 namespace {
 
-// From fonts-dejavu-core; only documents holding text outside WinAnsi load them.
-constexpr const char *unicodeFontFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+// Packaged with the app; only documents holding text outside WinAnsi load them.
+const QString unicodeFontResources[] = {
+    QStringLiteral(":/fonts/DejaVuSans.ttf"),
+    QStringLiteral(":/fonts/DejaVuSans-Bold.ttf"),
 };
+
+// The writer reads fonts from files only: each packaged face is copied once to a temporary file that
+// lives as long as the process.
+QString unicodeFontFile(int face)
+{
+    static QMutex mutex;
+    static std::unique_ptr<QTemporaryFile> copies[2];
+    const QMutexLocker lock(&mutex);
+    if (!copies[face]) {
+        QFile resource(unicodeFontResources[face]);
+        copies[face].reset(QTemporaryFile::createNativeFile(resource));
+        if (!copies[face])
+            throw AssetError(QStringLiteral("Unicode font not copied out of %1: %2")
+                                 .arg(unicodeFontResources[face], resource.errorString()));
+    }
+    return copies[face]->fileName();
+}
 
 int index(PdfFontWeight weight)
 {
@@ -111,15 +131,14 @@ HPDF_Font PdfDocument::unicodeFont(PdfFontWeight weight)
     HPDF_Font &font = _state->unicodeFonts[index(weight)];
     if (font)
         return font;
-    const char *file = unicodeFontFiles[index(weight)];
-    if (!QFileInfo::exists(QString::fromLatin1(file)))
-        throw AssetError(QStringLiteral("Unicode font missing: %1").arg(QString::fromLatin1(file)));
+    const QByteArray file = QFile::encodeName(unicodeFontFile(index(weight)));
     if (!_state->utfEncodings) {
         HPDF_UseUTFEncodings(_state->doc);
         check("HPDF_UseUTFEncodings");
         _state->utfEncodings = true;
     }
-    const char *name = checked(HPDF_LoadTTFontFromFile(_state->doc, file, HPDF_TRUE), "HPDF_LoadTTFontFromFile");
+    const char *name =
+        checked(HPDF_LoadTTFontFromFile(_state->doc, file.constData(), HPDF_TRUE), "HPDF_LoadTTFontFromFile");
     font = checked(HPDF_GetFont(_state->doc, name, "UTF-8"), "HPDF_GetFont");
     return font;
 }

@@ -38,7 +38,7 @@ private:
     {
         PdfElementPtr element;
         double flex = 0;
-        QSizeF size{};
+        QSizeF size{}; // initialised, so that g++ 12 accepts Child{element, flex} under -Werror
         double x = 0;
     };
 

@@ -1,10 +1,10 @@
-#include "test_server.h"
+#include "in_process_dev_server.h"
 
 #include <QTest>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-TestServer::TestServer(devserver::ServerConfig config)
+InProcessDevServer::InProcessDevServer(devserver::ServerConfig config)
 {
     if (!_folder.isValid())
         qFatal("no temporary folder");
@@ -23,13 +23,13 @@ TestServer::TestServer(devserver::ServerConfig config)
     }
 }
 
-TestServer::~TestServer()
+InProcessDevServer::~InProcessDevServer()
 {
     _server->stop();
     _thread.join();
 }
 
-httplib::Client TestServer::client() const
+httplib::Client InProcessDevServer::client() const
 {
     httplib::Client client("127.0.0.1", _port);
     client.set_connection_timeout(std::chrono::seconds(5));
@@ -37,12 +37,12 @@ httplib::Client TestServer::client() const
     return client;
 }
 
-std::string TestServer::addUser(const std::string &matricule, const std::string &password)
+std::string InProcessDevServer::addUser(const std::string &matricule, const std::string &password)
 {
     return _server->accounts().create({matricule, "Test " + matricule, "+225 01 02 03 04", false, password}).publicId;
 }
 
-std::string TestServer::signIn(const std::string &matricule, const std::string &password) const
+std::string InProcessDevServer::signIn(const std::string &matricule, const std::string &password) const
 {
     auto http = client();
     httplib::Headers headers;

@@ -13,13 +13,13 @@
 
 // The devserver running in a thread of the test process, on a free loopback port, over a database in a
 // temporary folder, with a clock the test moves by hand.
-class TestServer
+class InProcessDevServer
 {
 public:
     static constexpr std::int64_t startTime = 1709971200; // 2024-03-09T08:00:00Z
 
-    explicit TestServer(devserver::ServerConfig config = {});
-    ~TestServer();
+    explicit InProcessDevServer(devserver::ServerConfig config = {});
+    ~InProcessDevServer();
 
     int port() const { return _port; }
     devserver::DevServer &server() { return *_server; }

@@ -1,6 +1,7 @@
-#include "support/test_server.h"
+#include "support/recording_server.h"
 
 #include "backend/backend_client.h"
+#include "support/quiet.h"
 
 #include <QTcpServer>
 #include <chrono>
@@ -17,9 +18,19 @@ bool RecordedRequest::hasHeader(const std::string &name) const
     return headers.find(name) != headers.end();
 }
 
-TestServer::TestServer()
+RecordingServer::RecordingServer() : RecordingServer(std::make_unique<httplib::Server>(), QStringLiteral("http")) { }
+
+RecordingServer::RecordingServer(const std::string &certificateFile, const std::string &keyFile)
+    : RecordingServer(std::make_unique<httplib::SSLServer>(certificateFile.c_str(), keyFile.c_str()),
+                      QStringLiteral("https"))
+{ }
+
+RecordingServer::RecordingServer(std::unique_ptr<httplib::Server> server, QString scheme)
+    : _server(std::move(server)), _scheme(std::move(scheme))
 {
-    _server.set_keep_alive_timeout(1);
+    if (!_server->is_valid())
+        qFatal("test server: certificate or key not loaded");
+    _server->set_keep_alive_timeout(1);
     const auto dispatch = [this](const httplib::Request &request, httplib::Response &response) {
         std::vector<httplib::MultipartFormData> parts;
         for (const auto &[name, part] : request.files)
@@ -56,17 +67,17 @@ TestServer::TestServer()
         _record(complete, std::move(parts));
         _answer(complete, response);
     };
-    _server.Get(".*", dispatch);
-    _server.Post(".*", dispatchWithBody);
-    _server.Put(".*", dispatch);
-    _server.Delete(".*", dispatch);
-    _port = _server.bind_to_any_port("127.0.0.1");
-    _thread = std::thread([this] { _server.listen_after_bind(); });
-    while (!_server.is_running())
+    _server->Get(".*", dispatch);
+    _server->Post(".*", dispatchWithBody);
+    _server->Put(".*", dispatch);
+    _server->Delete(".*", dispatch);
+    _port = _server->bind_to_any_port("127.0.0.1");
+    _thread = std::thread([this] { _server->listen_after_bind(); });
+    while (!_server->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void TestServer::_answer(const httplib::Request &request, httplib::Response &response)
+void RecordingServer::_answer(const httplib::Request &request, httplib::Response &response)
 {
     Handler handler;
     {
@@ -86,31 +97,31 @@ void TestServer::_answer(const httplib::Request &request, httplib::Response &res
     }
 }
 
-TestServer::~TestServer()
+RecordingServer::~RecordingServer()
 {
     *_stopping = true;
-    _server.stop();
+    _server->stop();
     _thread.join();
 }
 
-QString TestServer::baseUrl() const
+QString RecordingServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(_port);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(_scheme).arg(_port);
 }
 
-void TestServer::makeCurrent() const
+void RecordingServer::makeCurrent() const
 {
     BackendClient::setBaseUrlForTesting(baseUrl());
 }
 
-void TestServer::on(const std::string &method, const std::string &pattern, Handler handler)
+void RecordingServer::on(const std::string &method, const std::string &pattern, Handler handler)
 {
     std::lock_guard lock(_mutex);
     _handlers.push_back({method, {pattern, std::move(handler)}});
 }
 
-void TestServer::reply(const std::string &method, const std::string &pattern, int status, std::string body,
-                       std::string contentType)
+void RecordingServer::reply(const std::string &method, const std::string &pattern, int status, std::string body,
+                            std::string contentType)
 {
     on(method, pattern, [status, body, contentType](const httplib::Request &, httplib::Response &response) {
         response.status = status;
@@ -118,7 +129,7 @@ void TestServer::reply(const std::string &method, const std::string &pattern, in
     });
 }
 
-void TestServer::hang(const std::string &method, const std::string &pattern)
+void RecordingServer::hang(const std::string &method, const std::string &pattern)
 {
     on(method, pattern, [stopping = _stopping](const httplib::Request &, httplib::Response &response) {
         while (!*stopping)
@@ -127,7 +138,7 @@ void TestServer::hang(const std::string &method, const std::string &pattern)
     });
 }
 
-void TestServer::_record(const httplib::Request &request, std::vector<httplib::MultipartFormData> parts)
+void RecordingServer::_record(const httplib::Request &request, std::vector<httplib::MultipartFormData> parts)
 {
     RecordedRequest recorded;
     recorded.method = request.method;
@@ -140,28 +151,47 @@ void TestServer::_record(const httplib::Request &request, std::vector<httplib::M
     _requests.push_back(std::move(recorded));
 }
 
-std::vector<RecordedRequest> TestServer::requests() const
+std::vector<RecordedRequest> RecordingServer::requests() const
 {
     std::lock_guard lock(_mutex);
     return _requests;
 }
 
-size_t TestServer::requestCount() const
+size_t RecordingServer::requestCount() const
 {
     std::lock_guard lock(_mutex);
     return _requests.size();
 }
 
-RecordedRequest TestServer::lastRequest() const
+RecordedRequest RecordingServer::lastRequest() const
 {
     std::lock_guard lock(_mutex);
     return _requests.empty() ? RecordedRequest{} : _requests.back();
 }
 
-void TestServer::clearRequests()
+bool RecordingServer::receivesNothingMore() const
+{
+    const size_t received = requestCount();
+    return staysQuiet([this, received] { return requestCount() > received; });
+}
+
+void RecordingServer::clearRequests()
 {
     std::lock_guard lock(_mutex);
     _requests.clear();
+}
+
+HeldReply::HeldReply(RecordingServer &server, const std::string &method, const std::string &pattern, int status,
+                     std::string body)
+{
+    server.on(method, pattern,
+              [released = _released, status, body](const httplib::Request &, httplib::Response &response) {
+                  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                  while (!*released && std::chrono::steady_clock::now() < deadline)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                  response.status = status;
+                  response.set_content(body, "application/json");
+              });
 }
 
 QString closedPortBaseUrl()

@@ -1,25 +1,31 @@
-#include "screen_fixture.h"
+#include "support/screen_test.h"
 
 #include "backend/auth_data.h"
 #include "backend/unique_instance.h"
 #include "backend/user_model.h"
+#include "components/feedback/message_bar.h"
 #include "components/feedback/overlay_notifications.h"
 #include "components/form/custom_dropdown_menu.h"
 #include "components/form/form_field_error_widget.h"
 #include "components/theme.h"
+#include "navigation/navigation_service.h"
+#include "navigation/navigator.h"
+#include "navigation/route_names.h"
+#include "platform/file_dialogs.h"
+#include "platform/file_opener.h"
 #include "platform/recording_file_opener.h"
 #include "platform/scripted_file_dialogs.h"
 #include "shell/main_page.h"
+#include "shell/route_generator.h"
+#include "support/quiet.h"
 #include "support/screenshot.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QTest>
-#include <chrono>
-#include <thread>
 
-ScreenFixture::ScreenFixture()
-    : _server(std::make_unique<TestServer>()),
+ScreenTest::ScreenTest()
+    : _server(std::make_unique<RecordingServer>()),
       _dialogs(&ScriptedFileDialogs::install()),
       _opener(&RecordingFileOpener::install())
 {
@@ -31,29 +37,69 @@ ScreenFixture::ScreenFixture()
     Theme::apply(ThemeMode::Light);
 }
 
-ScreenFixture::~ScreenFixture()
+ScreenTest::~ScreenTest()
 {
-    OverlayNotifications::instance().close();
+    dismissFeedback();
+    _outer.reset();
+    FileDialogs::setInstance(nullptr);
+    FileOpener::setInstance(nullptr);
 }
 
-std::unique_ptr<MainPage> ScreenFixture::openMainPage(const QString &initialRoute)
+void ScreenTest::open(const QString &innerRoute)
 {
-    auto page = std::make_unique<MainPage>(initialRoute);
-    page->resize(1280, 900);
-    page->show();
-    if (!QTest::qWaitForWindowExposed(page.get()))
-        qFatal("the main page was not shown");
-    return page;
+    _outer = std::make_unique<Navigator>(NavigationService::globalNavigatorKey(), &RouteGenerator::generate);
+    _outer->resize(1280, 800);
+    _outer->show();
+    _outer->pushNamed(RouteNames::mainPage, innerRoute);
+    if (!QTest::qWaitForWindowExposed(_outer.get()))
+        qFatal("the window was not shown");
 }
 
-std::vector<RecordedRequest> ScreenFixture::screenRequests() const
+MainPage *ScreenTest::mainPage() const
+{
+    return _outer ? _outer->findChild<MainPage *>() : nullptr;
+}
+
+Navigator *ScreenTest::inner() const
+{
+    return NavigationService::nestedNavigatorKey().currentState();
+}
+
+QWidget *ScreenTest::page() const
+{
+    return inner() ? inner()->currentPage() : nullptr;
+}
+
+QString ScreenTest::card() const
+{
+    if (!_outer)
+        return QString();
+    for (const QWidget *card : _outer->findChildren<QWidget *>(QStringLiteral("overlayNotification")))
+        if (card->isVisible())
+            return card->accessibleDescription();
+    return QString();
+}
+
+QString ScreenTest::messageBar() const
+{
+    MessageBar *bar = MessageBar::current();
+    return bar && bar->isVisible() ? bar->text() : QString();
+}
+
+std::vector<RecordedRequest> ScreenTest::screenRequests() const
 {
     std::vector<RecordedRequest> requests = _server->requests();
     std::erase_if(requests, [](const RecordedRequest &request) { return request.path == "/api/v1/factures"; });
     return requests;
 }
 
-QString ScreenFixture::workbook(const QString &name, const QByteArray &bytes)
+bool ScreenTest::screenSendsNothingMore() const
+{
+    const size_t sent = screenRequests().size();
+    return staysQuiet([this, sent] { return screenRequests().size() > sent; });
+}
+
+QString ScreenTest::workbook(const QString &name, const QByteArray &bytes)
 {
     QFile file(_dir.filePath(name));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -61,17 +107,11 @@ QString ScreenFixture::workbook(const QString &name, const QByteArray &bytes)
     return file.fileName();
 }
 
-HeldReply::HeldReply(TestServer &server, const std::string &method, const std::string &pattern, int status,
-                     std::string body)
+void dismissFeedback()
 {
-    server.on(method, pattern,
-              [released = _released, status, body](const httplib::Request &, httplib::Response &response) {
-                  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-                  while (!*released && std::chrono::steady_clock::now() < deadline)
-                      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                  response.status = status;
-                  response.set_content(body, "application/json");
-              });
+    OverlayNotifications::instance().close();
+    if (MessageBar *bar = MessageBar::current())
+        bar->dismiss();
 }
 
 void chooseItem(CustomDropdownMenu *dropdown, const QString &item)
@@ -96,14 +136,6 @@ QStringList shownErrors(const QWidget *page)
         if (line->isVisibleTo(page))
             texts.append(line->text());
     return texts;
-}
-
-QString shownCard(const QWidget *page)
-{
-    for (const QWidget *card : page->window()->findChildren<QWidget *>(QStringLiteral("overlayNotification")))
-        if (card->isVisible())
-            return card->accessibleDescription();
-    return QString();
 }
 
 void shoot(QWidget *window, const QString &name)
