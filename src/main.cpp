@@ -1,3 +1,4 @@
+#include "platform/app_icon.h"
 #include "shell/my_app.h"
 #include "shell/setup_locator.h"
 #include "shell/window_geometry.h"
@@ -10,6 +11,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallyvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tallyvane"));
+    // Lets task bars match the window to its menu entry (the Wayland app id).
+    QApplication::setDesktopFileName(QStringLiteral("com.vantelco.tallyvane"));
+    QApplication::setWindowIcon(applicationIcon());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setupLocator();
     MyApp window;

@@ -1,7 +1,12 @@
 #include "navigation/navigator.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QResizeEvent>
+
+// Each route a navigator shows, at info level and off unless asked for ("navigation.info=true" in
+// QT_LOGGING_RULES): how a script outside the process sees which screen the app reached.
+Q_LOGGING_CATEGORY(logNavigation, "navigation", QtWarningMsg)
 
 Navigator::Navigator(NavigatorKey &key, RouteFactory factory, QWidget *parent)
     : QWidget(parent), _key(key), _factory(std::move(factory))
@@ -58,6 +63,7 @@ void Navigator::pushNamed(const QString &name, const QVariant &arguments)
     const Route *previous = _routes.empty() ? nullptr : _routes.back().get();
     _routes.push_back(std::move(route));
     _showTop();
+    qCInfo(logNavigation).noquote() << "shown:" << name;
     for (NavigatorObserver *observer : std::as_const(_observers))
         observer->didPush(*_routes.back(), previous);
 }

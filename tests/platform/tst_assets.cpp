@@ -1,6 +1,8 @@
+#include "platform/app_icon.h"
 #include "platform/assets.h"
 
 #include <QTest>
+#include <algorithm>
 
 // The packaged artwork, read back through the asset paths the screens use.
 class TestAssets : public QObject
@@ -10,6 +12,7 @@ private Q_SLOTS:
     void readsEveryPackagedImage_data();
     void readsEveryPackagedImage();
     void unknownAssetIsEmpty();
+    void applicationIconAtEverySize();
 };
 
 void TestAssets::readsEveryPackagedImage_data()
@@ -39,6 +42,24 @@ void TestAssets::readsEveryPackagedImage()
 void TestAssets::unknownAssetIsEmpty()
 {
     QVERIFY(Assets::pixmap(QStringLiteral("assets/missing.png")).isNull());
+}
+
+// The window's icon: each size drawn for itself, the orange tile inside a transparent margin.
+void TestAssets::applicationIconAtEverySize()
+{
+    const QIcon icon = applicationIcon();
+    const QList<QSize> expected{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, expected);
+    for (const QSize &size : expected) {
+        const QImage image = icon.pixmap(size, 1.0).toImage();
+        QCOMPARE(image.size(), size);
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        const QRgb tile = image.pixel(size.width() / 2, size.height() * 15 / 100);
+        QCOMPARE(qAlpha(tile), 255);
+        QVERIFY2(qRed(tile) > 200 && qBlue(tile) < 80, qPrintable(QColor(tile).name()));
+    }
 }
 
 QTEST_MAIN(TestAssets)

@@ -1,5 +1,5 @@
 // Tallyvane: an orange tile holding a tally of five, whose fifth stroke is a weather-vane arrow,
-// next to the word mark.
+// next to the word mark; the tile alone is the application icon.
 
 #include "drawings.h"
 #include "palette.h"
@@ -75,4 +75,13 @@ void drawLogo(QPainter &painter, const QRectF &canvas)
     painter.drawPath(place.map(firstPath));
     painter.setBrush(Palette::orangeDeep);
     painter.drawPath(place.map(secondPath));
+}
+
+void drawAppIcon(QPainter &painter, const QRectF &canvas)
+{
+    // Desktop icon themes leave a sixteenth of the side free around square icons.
+    const qreal margin = canvas.width() / 16;
+    painter.setTransform(Shapes::fitInto(QRectF(0, 0, 100, 100), canvas.adjusted(margin, margin, -margin, -margin)),
+                         true);
+    drawMark(painter);
 }
