@@ -16,6 +16,7 @@
 #include "navigation/navigation_service.h"
 #include "navigation/route_names.h"
 #include "platform/assets.h"
+#include "platform/log.h"
 #include "platform/material_icons.h"
 #include "session/handle_start_up.h"
 
