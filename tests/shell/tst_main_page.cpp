@@ -16,18 +16,19 @@
 #include <QSignalSpy>
 #include <QTest>
 
+// Beside the type, where QCOMPARE finds it, so a failure prints the selection.
+char *toString(const SideBarChangedData &data)
+{
+    const auto text = [](std::optional<int> index) { return index ? QString::number(*index) : QStringLiteral("-"); };
+    return QTest::toString(QStringLiteral("item %1 group %2").arg(text(data.itemIndex), text(data.groupIndex)));
+}
+
 namespace {
 
 const SideBarChangedData none{};
 const SideBarChangedData tallyvane{0, 0};
 const SideBarChangedData facturation{1, 0};
 const SideBarChangedData parametres{2, 0};
-
-char *toString(const SideBarChangedData &data)
-{
-    const auto text = [](std::optional<int> index) { return index ? QString::number(*index) : QStringLiteral("-"); };
-    return QTest::toString(QStringLiteral("item %1 group %2").arg(text(data.itemIndex), text(data.groupIndex)));
-}
 
 std::unique_ptr<MainPage> openMainPage(const QString &initialRoute)
 {
