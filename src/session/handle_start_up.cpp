@@ -34,6 +34,9 @@ QCoro::Task<void> handleStartUp()
 
 QCoro::Task<void> handleStartUpOr(QString fallbackRoute)
 {
-    if (!co_await succeedsOrLogs(QStringLiteral("start-up failed, going to ") + fallbackRoute, handleStartUp()))
+    // Named first: g++ 12 mishandles temporaries inside a co_await that sits in a condition.
+    const QString what = QStringLiteral("start-up failed, going to ") + fallbackRoute;
+    const bool started = co_await succeedsOrLogs(what, handleStartUp());
+    if (!started)
         pushOuter(fallbackRoute);
 }

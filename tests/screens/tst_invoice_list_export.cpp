@@ -106,7 +106,7 @@ void TestInvoiceListExport::cleanup()
 
 void TestInvoiceListExport::openWith(const std::string &list)
 {
-    _screens->server().reply("GET", "/api/v1/factures", 200, list);
+    _screens->server().reply("GET", "/api/v1/factures", 200, list, "application/json; charset=utf-8");
     _screens->open("facturations");
     QTRY_VERIFY(_screens->page() && findByAccessibleName<QPushButton>(_screens->page(), "Upload un fichier"));
 }

@@ -143,7 +143,7 @@ void TestLoginPage::controlsAreFoundByTheirNames()
 
 void TestLoginPage::layoutFollowsTheWindow()
 {
-    for (const QSize size : {QSize(1280, 800), QSize(1000, 700)}) {
+    for (const QSize size : {QSize(1280, 800), QSize(1100, 700)}) { // both above the window's minimum size
         _app->resize(size);
         QWidget *page = _app->navigator()->currentPage();
         QWidget *block = page->findChild<QWidget *>("loginBlock");
