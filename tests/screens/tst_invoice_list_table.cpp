@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -41,6 +42,7 @@ private:
     MyTable *table() const { return _screens->page()->findChild<MyTable *>(QStringLiteral("invoiceTable")); }
     QStringList origins() const;
     void clickTitle(int column) const;
+    void waitForInvoiceShown();
     size_t listLoads() const;
 
     std::unique_ptr<ScreenTest> _screens;
@@ -132,6 +134,13 @@ void TestInvoiceListTable::sortedRowsOpenTheirInvoiceAndDownloadAll()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
     QTRY_COMPARE(_screens->inner()->routeNames(), QStringList({"facturations", "facturation"}));
     QTRY_VERIFY(_screens->server().lastRequest().path == "/api/v1/facture/c");
+    waitForInvoiceShown();
+}
+
+// The invoice page on top has loaded its invoice: its information grid is built.
+void TestInvoiceListTable::waitForInvoiceShown()
+{
+    QTRY_VERIFY(_screens->page() && _screens->page()->findChild<QWidget *>(QStringLiteral("informationGrid")));
 }
 
 void TestInvoiceListTable::keyboardFromTabToAnOpenedInvoice()
@@ -171,7 +180,11 @@ void TestInvoiceListTable::keyboardFromTabToAnOpenedInvoice()
     QVERIFY(!grid->cellAt(1, 0)->state().focused);
     QAccessibleTableCellInterface *tableCell = cell->tableCellInterface();
     QCOMPARE(tableCell->rowIndex(), 2);
-    QCOMPARE(tableCell->columnHeaderCells().first()->text(QAccessible::Name), QStringLiteral("Origine"));
+    QAccessibleInterface *header = tableCell->columnHeaderCells().first();
+    const QString headerName = header->text(QAccessible::Name);
+    // Qt 6.4 builds header cells afresh for each call and leaves them to the caller: registered, Qt deletes it.
+    QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
+    QCOMPARE(headerName, QStringLiteral("Origine"));
     QCOMPARE(grid->cellAt(2, 7)->text(QAccessible::Name), QStringLiteral("50.0"));
 
     // Enter opens the current row's invoice; back on the list, Space opens it too.
@@ -179,6 +192,7 @@ void TestInvoiceListTable::keyboardFromTabToAnOpenedInvoice()
     QTest::keyClick(list, Qt::Key_Return);
     QTRY_COMPARE(_screens->inner()->routeNames(), QStringList({"facturations", "facturation"}));
     QTRY_VERIFY(_screens->server().lastRequest().path == "/api/v1/facture/c");
+    waitForInvoiceShown(); // its load done, so no reply is left pending when the page goes
     _screens->inner()->maybePop();
     QTRY_COMPARE(_screens->inner()->routeNames(), QStringList{"facturations"});
     list->setFocus();
@@ -186,6 +200,7 @@ void TestInvoiceListTable::keyboardFromTabToAnOpenedInvoice()
     _screens->server().reply("GET", "/api/v1/facture/b", 200, bravo.json());
     QTest::keyClick(list, Qt::Key_Space);
     QTRY_VERIFY(_screens->server().lastRequest().path == "/api/v1/facture/b");
+    waitForInvoiceShown();
 }
 
 QTEST_MAIN(TestInvoiceListTable)
