@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <sys/resource.h>
@@ -98,6 +99,24 @@ QByteArray fromChildProcess(const std::function<QByteArray()> &make)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         qFatal("the child process failed");
     return bytes;
+}
+
+StallProbe::StallProbe()
+{
+    _timer.setTimerType(Qt::PreciseTimer);
+    _timer.setInterval(1);
+    QObject::connect(&_timer, &QTimer::timeout, [this] {
+        const double gap = double(_sinceLast.nsecsElapsed()) / 1e9 - 0.001;
+        _longest = std::max(_longest, gap);
+        _sinceLast.start();
+    });
+}
+
+void StallProbe::start()
+{
+    _longest = 0;
+    _sinceLast.start();
+    _timer.start();
 }
 
 QString megabytes(qint64 bytes)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <functional>
 
 // Small helpers shared by the benchmarks: process memory, CPU time, and the lines that bench/run
@@ -23,6 +25,23 @@ void figure(const QString &target, const QString &what, const QString &value, co
 // Bytes made by `make` in a child process: whatever building them costs stays out of this process's
 // memory figures. Call before any thread starts (before the application object).
 QByteArray fromChildProcess(const std::function<QByteArray()> &make);
+
+// The longest time this thread's event loop went without coming back to its timers while the probe
+// ran: a precise 1 ms timer notes the widest gap between two of its firings. Anything the loop runs
+// (paint, decode hand-off, upload progress) shows up as a gap; the timer's own period is taken off.
+class StallProbe
+{
+public:
+    StallProbe();
+    void start();
+    // The longest stall since start(), in seconds.
+    double longest() const { return _longest; }
+
+private:
+    QTimer _timer;
+    QElapsedTimer _sinceLast;
+    double _longest = 0;
+};
 
 QString megabytes(qint64 bytes);
 QString milliseconds(double seconds);
