@@ -11,8 +11,10 @@
 #include "documents/pdf/pdf_page_flow.h"
 #include "documents/pdf/pdf_table.h"
 #include "platform/clock.h"
+#include "platform/off_thread.h"
 
 #include <QFile>
+#include <QtConcurrent>
 
 namespace {
 
@@ -79,6 +81,25 @@ PdfDocument GenerateInvoicePdf::generate(const InvoiceModel &invoice)
     const GenerateInvoicePdf view(document, invoice, logo, Clock::now());
     PdfPageFlow(document, QMarginsF(16, 24, 16, 24)).addPages(view._content());
     return document;
+}
+
+QByteArray GenerateInvoicePdf::fileBytes(const InvoiceModel &invoice)
+{
+    return generate(invoice).save();
+}
+
+QCoro::Task<QByteArray> GenerateInvoicePdf::fileOf(InvoiceModel invoice)
+{
+    const QFuture<QByteArray> building = QtConcurrent::run(fileBytes, invoice);
+    co_return co_await OffThread::result(building);
+}
+
+QCoro::Task<QList<QByteArray>> GenerateInvoicePdf::filesOf(QList<InvoiceModel> invoices)
+{
+    // Each document is independent of the others (its own writer, logo and fonts), so they are built side
+    // by side; the mapping keeps the invoices' order and stops at the first document that fails.
+    const QFuture<QByteArray> building = QtConcurrent::mapped(invoices, fileBytes);
+    co_return co_await OffThread::results(building);
 }
 
 PdfElementPtr GenerateInvoicePdf::_text(const QString &text, PdfTextStyle style, Qt::Alignment alignment) const

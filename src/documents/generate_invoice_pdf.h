@@ -5,7 +5,10 @@
 #include "documents/pdf/pdf_element.h"
 #include "documents/pdf/pdf_text.h"
 
+#include <QByteArray>
+#include <QCoroTask>
 #include <QDateTime>
+#include <QList>
 
 // The printed termination-traffic invoice that the operator sends a partner for one month and one
 // kind of traffic. Every figure is printed as the backend sent it; only the two dates are computed.
@@ -16,10 +19,19 @@ public:
     // the logo afresh; throws AssetError when it cannot be read or decoded.
     static PdfDocument generate(const InvoiceModel &invoice);
 
+    // The file of the invoice's document, built on the thread pool while the window keeps drawing.
+    static QCoro::Task<QByteArray> fileOf(InvoiceModel invoice);
+    // The files of every invoice's document, in the invoices' order, built on the thread pool with every
+    // core at work. The first failure is thrown and no file is given.
+    static QCoro::Task<QList<QByteArray>> filesOf(QList<InvoiceModel> invoices);
+
     // The header block: logo, reference lines, place and date, payment and recipient boxes, title.
     PdfElementPtr build() const;
 
 private:
+    // The invoice's document as the bytes of its file.
+    static QByteArray fileBytes(const InvoiceModel &invoice);
+
     GenerateInvoicePdf(PdfDocument &document, const InvoiceModel &invoice, HPDF_Image logo, QDateTime today);
 
     PdfElements _content() const;

@@ -3,6 +3,9 @@
 #include "documents/file_saving.h"
 #include "documents/invoice_file_name.h"
 #include "platform/log.h"
+#include "platform/off_thread.h"
+
+#include <QtConcurrent>
 
 QCoro::Task<std::optional<QString>> GeneratePdf::saveFile(QByteArray bytes, QString suggestedName)
 {
@@ -30,7 +33,9 @@ QCoro::Task<std::optional<QString>> GeneratePdf::saveMultipleFiles(QList<QByteAr
             // The names come from records: a separator in one must not reach another folder.
             files.append({*folder + u'/' + fileNameSafe(names.at(i)) + QStringLiteral(".pdf"), documents.at(i)});
         }
-        writeFilesReplacing(files);
+        // Hundreds of files and a flush to disk: on the thread pool, so the window keeps drawing.
+        const QFuture<void> writing = QtConcurrent::run(writeFilesReplacing, files);
+        co_await OffThread::finished(writing);
         co_return folder;
     } catch (const std::exception &error) {
         qCWarning(logError).noquote() << "Erreur lors de l'enregistrement des fichiers PDF : "

@@ -81,8 +81,9 @@ QList<QWidget *> informationCells(const InvoiceModel &invoice)
 // The invoice's document, saved where the user chooses: the chosen path, or nothing when the user cancels.
 QCoro::Task<std::optional<QString>> saveInvoiceDocument(InvoiceModel invoice)
 {
-    const QByteArray bytes = GenerateInvoicePdf::generate(invoice).save();
-    co_return co_await GeneratePdf::saveFile(bytes, invoiceFileName(invoice));
+    const QString name = invoiceFileName(invoice);
+    const QByteArray bytes = co_await GenerateInvoicePdf::fileOf(std::move(invoice));
+    co_return co_await GeneratePdf::saveFile(bytes, name);
 }
 
 } // namespace

@@ -28,7 +28,6 @@
 #include "screens/invoice_list_export.h"
 #include "screens/invoice_list_summary.h"
 
-#include <QCoroTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,12 +64,10 @@ struct InvoiceDocuments
 QCoro::Task<InvoiceDocuments> buildDocuments(QList<InvoiceModel> invoices)
 {
     InvoiceDocuments built;
-    for (const InvoiceModel &invoice : std::as_const(invoices)) {
-        built.documents.append(GenerateInvoicePdf::generate(invoice).save());
+    built.names.reserve(invoices.size());
+    for (const InvoiceModel &invoice : std::as_const(invoices))
         built.names.append(invoiceFileName(invoice).chopped(4));
-        // A turn of the event loop between documents keeps the window drawing and the spinner turning.
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    }
+    built.documents = co_await GenerateInvoicePdf::filesOf(std::move(invoices));
     co_return built;
 }
 

@@ -2,9 +2,12 @@
 #include "components/feedback/message_bar.h"
 #include "components/form/my_outline_text_field.h"
 #include "components/table/my_table.h"
+#include "backend/json.h"
+#include "documents/generate_invoice_pdf.h"
 #include "documents/invoice_file_name.h"
 #include "invoice_json.h"
 #include "navigation/navigator.h"
+#include "platform/clock.h"
 #include "platform/scripted_file_dialogs.h"
 #include "screens/facturations_interco_page.h"
 #include "support/find_widget.h"
@@ -64,10 +67,13 @@ private Q_SLOTS:
     void uploadButtonOpensRegistration();
     void bulkDownloadWritesOneFilePerInvoice();
     void bulkDownloadCancelledWritesNothing();
+    void bulkDownloadFailingDocumentSavesNothing_data();
     void bulkDownloadFailingDocumentSavesNothing();
 
 private:
     void openWith(const std::string &listJson);
+    // Opens the list on whatever the server was told to reply.
+    void openWith();
     MyTable *table() const { return _screen->page()->findChild<MyTable *>(QStringLiteral("invoiceTable")); }
     QLineEdit *field(const QString &label) const { return findByAccessibleName<QLineEdit>(_screen->page(), label); }
     QPushButton *button(const QString &label) const
@@ -92,6 +98,11 @@ void TestFacturationsPage::cleanup()
 void TestFacturationsPage::openWith(const std::string &listJson)
 {
     _screen->server().reply("GET", "/api/v1/factures", 200, listJson);
+    openWith();
+}
+
+void TestFacturationsPage::openWith()
+{
     _screen->open("facturations");
     QTRY_VERIFY(qobject_cast<FacturationsIntercoPage *>(_screen->page()));
     QTRY_VERIFY(button("Upload un fichier"));
@@ -257,6 +268,10 @@ void TestFacturationsPage::uploadButtonOpensRegistration()
 
 void TestFacturationsPage::bulkDownloadWritesOneFilePerInvoice()
 {
+    // One day for the whole test: each file must be the very document a single print gives.
+    const QDateTime today = QDateTime::currentDateTime();
+    Clock::setSource([today] { return today; });
+    const auto restoreClock = qScopeGuard([] { Clock::setSource({}); });
     openWith(invoiceList({first, second, third}));
     QTemporaryDir folder;
     _screen->dialogs().choose(folder.path());
@@ -269,10 +284,11 @@ void TestFacturationsPage::bulkDownloadWritesOneFilePerInvoice()
         expected.append(invoiceFileName(modelOf(invoice)));
     expected.sort();
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), expected);
-    for (const QString &name : expected) {
-        QFile file(folder.filePath(name));
+    for (const InvoiceJson &invoice : {first, second, third}) {
+        QFile file(folder.filePath(invoiceFileName(modelOf(invoice))));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.read(5) == "%PDF-");
+        const InvoiceModel model = InvoiceModel::fromJson(JsonReader::parse(QByteArray::fromStdString(invoice.json())));
+        QVERIFY2(file.readAll() == GenerateInvoicePdf::generate(model).save(), qPrintable(file.fileName()));
     }
     QCOMPARE(_screen->dialogs().requests().size(), 1);
     QCOMPARE(_screen->dialogs().requests()[0].kind, ScriptedFileDialogs::Kind::ChooseFolder);
@@ -289,16 +305,34 @@ void TestFacturationsPage::bulkDownloadCancelledWritesNothing()
     QCOMPARE(_screen->messageBar(), QString());
 }
 
+void TestFacturationsPage::bulkDownloadFailingDocumentSavesNothing_data()
+{
+    QTest::addColumn<bool>("everyDocumentFails");
+    QTest::newRow("no document can be built") << true;
+    QTest::newRow("one document among others") << false;
+}
+
 void TestFacturationsPage::bulkDownloadFailingDocumentSavesNothing()
 {
-    openWith(invoiceList({first, second}));
+    QFETCH(bool, everyDocumentFails);
+    // A partner name outside the standard fonts' characters needs the packaged Unicode font: without it,
+    // that invoice's document alone fails while the others are built beside it.
+    InvoiceJson greek = second;
+    greek.id = "f4";
+    greek.origine = "ΟΤΕ";
+    _screen->server().reply("GET", "/api/v1/factures", 200, invoiceList({first, greek, third}),
+                            "application/json; charset=utf-8");
+    openWith();
     QTemporaryDir folder;
     _screen->dialogs().choose(folder.path());
-    // Without the packaged logo no document can be built.
-    Q_CLEANUP_RESOURCE(assets);
+    if (everyDocumentFails)
+        Q_CLEANUP_RESOURCE(assets); // without the packaged logo no document can be built
+    else
+        Q_CLEANUP_RESOURCE(fonts);
     QTest::mouseClick(button("Telecharger les factures"), Qt::LeftButton);
     QTRY_COMPARE(_screen->messageBar(), QStringLiteral("Une erreur s'est produite"));
     Q_INIT_RESOURCE(assets);
+    Q_INIT_RESOURCE(fonts);
     QTRY_COMPARE(_screen->outer()->depth(), 1);
     QVERIFY(_screen->dialogs().requests().isEmpty());
     QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());

@@ -1,6 +1,7 @@
 #include "documents/pdf/pdf_document.h"
 
 #include "documents/pdf/pdf_error.h"
+#include "documents/pdf/png_pixel_stream.h"
 
 #include <QFile>
 #include <QMutex>
@@ -38,6 +39,37 @@ int index(PdfFontWeight weight)
     return weight == PdfFontWeight::Bold ? 1 : 0;
 }
 
+// The writer names only the filters it applies itself; a stream stored already compressed names its
+// filter here, at the end of its dictionary.
+HPDF_STATUS writeFlateFilter(HPDF_Dict, HPDF_Stream out)
+{
+    return HPDF_Stream_WriteStr(out, "/Filter /FlateDecode\012");
+}
+
+// Replaces the decoded pixels the writer keeps for `image` with the PNG file's own compressed stream,
+// when both describe the same pixels. The writer has no call for this: it goes through its object
+// layer, as its own JPEG loading does.
+void storeCompressed(HPDF_Image image, const PngPixelStream &pixels)
+{
+    if (int(HPDF_Image_GetWidth(image)) != pixels.width || int(HPDF_Image_GetHeight(image)) != pixels.height
+        || int(HPDF_Image_GetBitsPerComponent(image)) != pixels.bitsPerComponent
+        || HPDF_Dict_GetItem(image, "SMask", HPDF_OCLASS_DICT))
+        return;
+    HPDF_Dict parameters = HPDF_Dict_New(image->mmgr);
+    if (!parameters)
+        return;
+    HPDF_Dict_AddNumber(parameters, "Predictor", 15); // each row names its own PNG filter
+    HPDF_Dict_AddNumber(parameters, "Colors", pixels.colors);
+    HPDF_Dict_AddNumber(parameters, "BitsPerComponent", pixels.bitsPerComponent);
+    HPDF_Dict_AddNumber(parameters, "Columns", pixels.width);
+    HPDF_Dict_Add(image, "DecodeParms", parameters);
+    HPDF_MemStream_FreeData(image->stream);
+    HPDF_Stream_Write(image->stream, reinterpret_cast<const HPDF_BYTE *>(pixels.deflated.constData()),
+                      HPDF_UINT(pixels.deflated.size()));
+    image->filter = HPDF_STREAM_FILTER_NONE;
+    image->write_fn = writeFlateFilter;
+}
+
 } // namespace
 
 struct PdfDocument::State
@@ -67,8 +99,9 @@ PdfDocument::PdfDocument() : _state(std::make_unique<State>())
     _state->doc = HPDF_New(&PdfDocument::_onError, _state.get());
     if (!_state->doc)
         throw PdfError(HPDF_FAILD_TO_ALLOC_MEM, 0, QStringLiteral("HPDF_New"));
-    // Page contents are deflated; images are not: the writer deflates them afresh in every document at a
-    // fixed level that costs more than the rest of an invoice, and the logo is a small palette image.
+    // Page contents are deflated; images are not: the writer would deflate them afresh in every document
+    // at a fixed level that costs more than the rest of an invoice. PNG images keep the file's own
+    // compressed stream instead (loadPng).
     HPDF_SetCompressionMode(_state->doc, HPDF_COMP_TEXT | HPDF_COMP_METADATA);
     check("HPDF_SetCompressionMode");
 }
@@ -146,9 +179,16 @@ HPDF_Font PdfDocument::unicodeFont(PdfFontWeight weight)
 HPDF_Image PdfDocument::loadPng(const QByteArray &bytes)
 {
     try {
-        return checked(HPDF_LoadPngImageFromMem(_state->doc, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()),
-                                                HPDF_UINT(bytes.size())),
-                       "HPDF_LoadPngImageFromMem");
+        // Decoded in full even when its compressed stream is what gets stored: a damaged file fails here.
+        HPDF_Image image =
+            checked(HPDF_LoadPngImageFromMem(_state->doc, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()),
+                                             HPDF_UINT(bytes.size())),
+                    "HPDF_LoadPngImageFromMem");
+        if (const std::optional<PngPixelStream> pixels = pngPixelStream(bytes)) {
+            storeCompressed(image, *pixels);
+            check("storing the PNG stream");
+        }
+        return image;
     } catch (const PdfError &error) {
         throw AssetError(QStringLiteral("PNG image not decoded: %1").arg(QString::fromUtf8(error.what())));
     }
