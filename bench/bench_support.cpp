@@ -34,6 +34,13 @@ double threadCpuSeconds()
     return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
 }
 
+double processCpuSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+}
+
 void figure(const QString &target, const QString &what, const QString &value, const QString &goal, bool met)
 {
     const QString verdict = goal.isEmpty() ? QString() : met ? QStringLiteral("met") : QStringLiteral("MISSED");

@@ -16,6 +16,8 @@ qint64 peakResidentBytes();
 
 // Time this thread has run: other processes on a busy machine do not count.
 double threadCpuSeconds();
+// Time every thread of this process has run.
+double processCpuSeconds();
 
 // One row of the summary table: "FIGURE|target|what|value|goal|verdict" on standard output. An empty
 // goal leaves the verdict empty (a figure given for information); otherwise `met` decides it.

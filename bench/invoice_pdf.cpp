@@ -28,6 +28,8 @@ namespace {
 struct Run
 {
     double seconds = 0;   // wall, build to last file written
+    double saving = 0;    // wall, of which writing the files
+    double buildCpu = 0;  // CPU time of every thread while the documents were built
     double stall = 0;     // longest time the event loop did not run its timers
     qint64 keptBytes = 0; // the documents held until the folder is chosen
     qint64 peakOverKept = 0;
@@ -49,13 +51,17 @@ Run download(int count, bool unicodeNames, const QString &folder)
     QElapsedTimer timer;
     timer.start();
     probe.start();
+    const double cpuStart = BenchSupport::processCpuSeconds();
     QStringList names;
     for (const InvoiceModel &invoice : std::as_const(invoices))
         names.append(invoiceFileName(invoice).chopped(4)); // without ".pdf": saveMultipleFiles adds it
     const QList<QByteArray> documents = QCoro::waitFor(GenerateInvoicePdf::filesOf(invoices));
+    const qint64 built = timer.nsecsElapsed();
+    run.buildCpu = BenchSupport::processCpuSeconds() - cpuStart;
     if (!QCoro::waitFor(GeneratePdf::saveMultipleFiles(documents, names)))
         qFatal("the documents were not saved");
     run.seconds = timer.nsecsElapsed() / 1e9;
+    run.saving = run.seconds - built / 1e9;
     run.stall = probe.longest();
     for (const QByteArray &document : documents)
         run.keptBytes += document.size();
@@ -125,6 +131,9 @@ int main(int argc, char **argv)
            QStringLiteral("bulk download end to end (build, serialize, write), %1 invoices%2").arg(count).arg(names),
            QStringLiteral("%1 invoices/s (%2)").arg(count / year.seconds, 0, 'f', 0).arg(milliseconds(year.seconds)),
            QStringLiteral(">= 2500/s"), count / year.seconds >= 2500);
+    figure("2", QStringLiteral("  of which writing the files and flushing them to disk"), milliseconds(year.saving));
+    figure("2", QStringLiteral("  CPU time per document built, all threads"),
+           QStringLiteral("%1 ms").arg(year.buildCpu * 1000 / count, 0, 'f', 3));
     figure(
         "2", QStringLiteral("the same, %1 invoices").arg(month),
         QStringLiteral("%1 invoices/s (%2)").arg(month / monthly.seconds, 0, 'f', 0).arg(milliseconds(monthly.seconds)),
