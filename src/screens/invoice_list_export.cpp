@@ -2,31 +2,33 @@
 
 #include "documents/xlsx_sheet_writer.h"
 #include "platform/clock.h"
+#include "platform/off_thread.h"
 #include "screens/invoice_columns.h"
 
-#include <QCoroTimer>
-#include <chrono>
+#include <QtConcurrent>
 
 namespace {
 
-constexpr int rowsPerSlice = 5000;
+QByteArray workbookBytes(const QList<InvoiceModel> &invoices, const QList<int> &order)
+{
+    const QStringList titles = InvoiceColumns::exportTitles();
+    XlsxSheetWriter writer(QStringLiteral("Factures"), titles);
+    QList<XlsxCell> cells(titles.size());
+    for (const int row : order) {
+        const InvoiceModel &invoice = invoices.at(row);
+        for (int column = 0; column < titles.size(); ++column)
+            cells[column] = InvoiceColumns::value(invoice, column);
+        writer.addRow(cells);
+    }
+    return writer.finish();
+}
 
 } // namespace
 
 QCoro::Task<QByteArray> invoiceListWorkbook(QList<InvoiceModel> invoices, QList<int> order)
 {
-    const QStringList titles = InvoiceColumns::exportTitles();
-    XlsxSheetWriter writer(QStringLiteral("Factures"), titles);
-    QList<XlsxCell> cells(titles.size());
-    for (qsizetype shown = 0; shown < order.size(); ++shown) {
-        const InvoiceModel &invoice = invoices.at(order.at(shown));
-        for (int column = 0; column < titles.size(); ++column)
-            cells[column] = InvoiceColumns::value(invoice, column);
-        writer.addRow(cells);
-        if ((shown + 1) % rowsPerSlice == 0)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    }
-    co_return writer.finish();
+    const QFuture<QByteArray> building = QtConcurrent::run(workbookBytes, invoices, order);
+    co_return co_await OffThread::result(building);
 }
 
 QString invoiceListWorkbookName()

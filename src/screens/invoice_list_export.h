@@ -9,8 +9,8 @@
 
 // The listed invoices as an Excel workbook: the header row of the list's columns plus "Devise" and
 // "Volume Minutes", then one row per invoice in `order` (indexes into `invoices`, as the list shows them).
-// Figures are numbers, absent ones empty cells. The event loop runs between slices of rows, so the window
-// keeps drawing through a long list. Throws std::runtime_error when the workbook cannot be written.
+// Figures are numbers, absent ones empty cells. Built on the thread pool, so the window keeps drawing
+// through a long list. Throws std::runtime_error when the workbook cannot be written.
 QCoro::Task<QByteArray> invoiceListWorkbook(QList<InvoiceModel> invoices, QList<int> order);
 
 // "factures_2024-01-31.xlsx", dated today.
