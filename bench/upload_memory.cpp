@@ -59,8 +59,15 @@ QCoro::Task<bool> upload(QString path)
     }
 }
 
-// The upload's time; `stall` becomes the longest the event loop went without turning, if longer.
-double timeUpload(const QString &path, double &stall)
+// The longest the event loop went without turning, and the most CPU time it spent in one such stretch.
+struct Stall
+{
+    double wall = 0;
+    double busy = 0;
+};
+
+// The upload's time; `stall` takes in the upload's own stalls.
+double timeUpload(const QString &path, Stall &stall)
 {
     BenchSupport::StallProbe probe;
     QElapsedTimer timer;
@@ -68,7 +75,8 @@ double timeUpload(const QString &path, double &stall)
     probe.start();
     if (!QCoro::waitFor(upload(path)))
         qFatal("the upload failed");
-    stall = std::max(stall, probe.longest());
+    stall.wall = std::max(stall.wall, probe.longest());
+    stall.busy = std::max(stall.busy, probe.longestBusy());
     return timer.nsecsElapsed() / 1e9;
 }
 
@@ -127,7 +135,7 @@ int main(int argc, char **argv)
 
     const qint64 before = BenchSupport::peakResidentBytes();
     QList<double> oursTimes, curlTimes;
-    double stall = 0;
+    Stall stall;
     for (int i = 0; i < rounds; ++i) {
         curlTimes.append(timeCurl(path, port));
         oursTimes.append(timeUpload(path, stall));
@@ -144,8 +152,9 @@ int main(int argc, char **argv)
         return QStringLiteral("%1 MiB/s (%2)").arg(mebibytes / seconds, 0, 'f', 0).arg(milliseconds(seconds));
     };
     const QString size = QStringLiteral("%1 MiB").arg(mebibytes);
-    figure("1", "longest UI-thread stall during a " + size + " upload (all runs)", milliseconds(stall),
-           QStringLiteral("< 50 ms"), stall < 0.050);
+    figure("1", "longest UI-thread stall during a " + size + " upload (all runs)", milliseconds(stall.wall),
+           QStringLiteral("< 50 ms"), stall.wall < 0.050);
+    figure("1", "  of which the thread's own CPU time, at most", milliseconds(stall.busy));
     figure("6", "client peak resident memory, " + size + " upload", megabytes(peak), QStringLiteral("<= 64 MB"),
            peak <= 64'000'000);
     figure("6", "  before the first upload", megabytes(before));
