@@ -1,13 +1,14 @@
 // Linked into a GUI program to time its start-up. It writes one line per step on standard output,
-// "mark <step> <CLOCK_MONOTONIC nanoseconds>", which whoever started the program subtracts its own start
-// time from:
+// "mark <step> <CLOCK_MONOTONIC nanoseconds> <process CPU nanoseconds>"; whoever started the program
+// subtracts its own start time from the first (the second is the program's own work, which other
+// processes on a busy machine do not inflate):
 //   loaded       the program's own static initialisers run: every shared library is loaded and relocated
 //   application  the QApplication exists (platform plugin loaded)
 //   frame        the first widget painted: the first frame on screen
 //   <entry>      every entry of the "startup" and "navigation" log categories (the keyring read, the page
 //                opened, the page shown), which the probe switches on
 // When the widget whose object name is the compile definition PAINT_PROBE_TARGET has painted for the first
-// time, it writes "painted <nanoseconds> <resident bytes>" and the program ends.
+// time, it writes "painted <nanoseconds> <resident bytes> <process CPU nanoseconds>" and the program ends.
 
 #include "bench_support.h"
 
@@ -19,16 +20,17 @@
 
 namespace {
 
-qint64 monotonicNanoseconds()
+long long nanoseconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    clock_gettime(clock, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 void mark(const QByteArray &step)
 {
-    std::printf("mark %s %lld\n", step.constData(), static_cast<long long>(monotonicNanoseconds()));
+    std::printf("mark %s %lld %lld\n", step.constData(), nanoseconds(CLOCK_MONOTONIC),
+                nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
     std::fflush(stdout);
 }
 
@@ -71,8 +73,8 @@ protected:
 private:
     void _report()
     {
-        std::printf("painted %lld %lld\n", static_cast<long long>(monotonicNanoseconds()),
-                    static_cast<long long>(BenchSupport::residentBytes()));
+        std::printf("painted %lld %lld %lld\n", nanoseconds(CLOCK_MONOTONIC),
+                    static_cast<long long>(BenchSupport::residentBytes()), nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
         std::fflush(stdout);
         QCoreApplication::exit(0);
     }

@@ -30,7 +30,10 @@ qint64 monotonicNanoseconds()
 struct Start
 {
     QHash<QByteArray, double> marks;
+    // The program's own CPU time at each mark: what a busy machine does not inflate.
+    QHash<QByteArray, double> cpuMarks;
     double painted = std::numeric_limits<double>::infinity();
+    double paintedCpu = 0;
     qint64 residentBytes = 0;
 
     double at(const QByteArray &mark) const { return marks.value(mark, std::numeric_limits<double>::quiet_NaN()); }
@@ -50,11 +53,13 @@ Start startOnce(const QString &program)
     while (start.residentBytes == 0 && (process.canReadLine() || process.waitForReadyRead(30000))) {
         while (start.residentBytes == 0 && process.canReadLine()) {
             const QList<QByteArray> words = process.readLine().trimmed().split(' ');
-            if (words.size() == 3 && words.at(0) == "mark" && !start.marks.contains(words.at(1)))
+            if (words.size() == 4 && words.at(0) == "mark" && !start.marks.contains(words.at(1))) {
                 start.marks.insert(words.at(1), since(words.at(2)));
-            else if (words.size() == 3 && words.at(0) == "painted") {
+                start.cpuMarks.insert(words.at(1), words.at(3).toLongLong() / 1e9);
+            } else if (words.size() == 4 && words.at(0) == "painted") {
                 start.painted = since(words.at(1));
                 start.residentBytes = words.at(2).toLongLong();
+                start.paintedCpu = words.at(3).toLongLong() / 1e9;
             }
         }
     }
@@ -150,6 +155,25 @@ int main(int argc, char **argv)
            QStringLiteral("<= 45 MB"), resident <= 45'000'000);
     figure("5", "  minimal program at its window", megabytes(minimal.mostResident()));
     figure("5", "  keyring program at its window", megabytes(keychain.mostResident()));
+
+    // The same two ratios in CPU time of each program, medians: on a machine that others keep busy, the
+    // wall-clock ratios above swing with their load, these do not.
+    const auto cpuAt = [](const QByteArray &mark) {
+        return [mark](const Start &start) { return start.cpuMarks.value(mark, qQNaN()); };
+    };
+    const auto paintedCpu = [](const Start &start) { return start.paintedCpu; };
+    const double splashCpu = login.median(cpuAt("frame"));
+    const double windowCpu = minimal.median(paintedCpu);
+    const double loginCpu = login.median(paintedCpu);
+    const double keyringCpu = keychain.median(paintedCpu);
+    figure("5",
+           QStringLiteral("CPU time to the splash / minimal window: %1 / %2")
+               .arg(milliseconds(splashCpu), milliseconds(windowCpu)),
+           ratio(splashCpu / windowCpu));
+    figure("5",
+           QStringLiteral("CPU time to the login screen / keyring program: %1 / %2")
+               .arg(milliseconds(loginCpu), milliseconds(keyringCpu)),
+           ratio(loginCpu / keyringCpu));
 
     // Where the time goes, medians of all runs; each step from the end of the one before.
     const QByteArray readStart = "reading_the_stored_session";
