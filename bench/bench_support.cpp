@@ -114,15 +114,20 @@ StallProbe::StallProbe()
     _timer.setInterval(1);
     QObject::connect(&_timer, &QTimer::timeout, [this] {
         const double gap = double(_sinceLast.nsecsElapsed()) / 1e9 - 0.001;
+        const double cpu = threadCpuSeconds();
         _longest = std::max(_longest, gap);
+        _longestBusy = std::max(_longestBusy, cpu - _cpuAtLast);
         _sinceLast.start();
+        _cpuAtLast = cpu;
     });
 }
 
 void StallProbe::start()
 {
     _longest = 0;
+    _longestBusy = 0;
     _sinceLast.start();
+    _cpuAtLast = threadCpuSeconds();
     _timer.start();
 }
 

@@ -38,11 +38,16 @@ public:
     void start();
     // The longest stall since start(), in seconds.
     double longest() const { return _longest; }
+    // The most CPU time this thread spent within one stall, in seconds: the part of a stall that is the
+    // thread's own work, not time it waited for a core on a busy machine.
+    double longestBusy() const { return _longestBusy; }
 
 private:
     QTimer _timer;
     QElapsedTimer _sinceLast;
+    double _cpuAtLast = 0;
     double _longest = 0;
+    double _longestBusy = 0;
 };
 
 QString megabytes(qint64 bytes);

@@ -1,26 +1,44 @@
-// Start-up: from starting the process to the login screen painted (offscreen, no stored session),
-// against a minimal Qt Widgets program with one window and one button, and the resident memory at
-// the login screen. The two programs run in turns, several times each; the best time of each counts.
-// Run it inside scripts/with-keyring, so that the session lookup meets a keyring that holds nothing.
+// Start-up: from starting the process to its first frame (the splash screen) and to the login screen
+// painted (offscreen, no stored session), against two yardsticks: a minimal Qt Widgets program with one
+// window and one button, and the same program reading one keyring entry before it shows its window (the
+// login screen cannot come up before the keyring has answered). The three run in turns, several times
+// each; the best time of each counts, and the steps of each start-up (from the paint probe's marks) are
+// given as medians. Run it inside scripts/with-keyring, so that the session lookup meets a keyring that
+// holds nothing.
 //
 //   bench_startup [rounds, default 7]
 
 #include "bench_support.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
+#include <algorithm>
+#include <ctime>
 #include <limits>
 
 namespace {
 
+qint64 monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// One start: the seconds from starting the process to each of the probe's marks and to the target painted.
 struct Start
 {
-    double seconds = std::numeric_limits<double>::infinity();
+    QHash<QByteArray, double> marks;
+    // The program's own CPU time at each mark: what a busy machine does not inflate.
+    QHash<QByteArray, double> cpuMarks;
+    double painted = std::numeric_limits<double>::infinity();
+    double paintedCpu = 0;
     qint64 residentBytes = 0;
+
+    double at(const QByteArray &mark) const { return marks.value(mark, std::numeric_limits<double>::quiet_NaN()); }
 };
 
-// Starts `program` and waits for its "painted <bytes>" line.
 Start startOnce(const QString &program)
 {
     QProcess process;
@@ -28,25 +46,78 @@ Start startOnce(const QString &program)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 started = monotonicNanoseconds();
     process.start(program, {});
+    const auto since = [started](const QByteArray &nanoseconds) { return (nanoseconds.toLongLong() - started) / 1e9; };
     Start start;
-    while (process.waitForReadyRead(30000)) {
-        if (!process.canReadLine())
-            continue;
-        const QByteArray line = process.readLine().trimmed();
-        if (line.startsWith("painted ")) {
-            start.seconds = timer.nsecsElapsed() / 1e9;
-            start.residentBytes = line.mid(8).toLongLong();
+    while (start.residentBytes == 0 && (process.canReadLine() || process.waitForReadyRead(30000))) {
+        while (start.residentBytes == 0 && process.canReadLine()) {
+            const QList<QByteArray> words = process.readLine().trimmed().split(' ');
+            if (words.size() == 4 && words.at(0) == "mark" && !start.marks.contains(words.at(1))) {
+                start.marks.insert(words.at(1), since(words.at(2)));
+                start.cpuMarks.insert(words.at(1), words.at(3).toLongLong() / 1e9);
+            } else if (words.size() == 4 && words.at(0) == "painted") {
+                start.painted = since(words.at(1));
+                start.residentBytes = words.at(2).toLongLong();
+                start.paintedCpu = words.at(3).toLongLong() / 1e9;
+            }
         }
-        break;
     }
     if (!process.waitForFinished(30000))
         process.kill();
     if (start.residentBytes == 0)
         qFatal("%s never painted", qPrintable(program));
     return start;
+}
+
+// All starts of one program.
+struct Starts
+{
+    QList<Start> all;
+
+    double best(const std::function<double(const Start &)> &of) const
+    {
+        double result = std::numeric_limits<double>::infinity();
+        for (const Start &start : all)
+            result = std::min(result, of(start));
+        return result;
+    }
+    double median(const std::function<double(const Start &)> &of) const
+    {
+        QList<double> values;
+        for (const Start &start : all)
+            values.append(of(start));
+        std::sort(values.begin(), values.end());
+        return values.at(values.size() / 2);
+    }
+    qint64 mostResident() const
+    {
+        qint64 most = 0;
+        for (const Start &start : all)
+            most = std::max(most, start.residentBytes);
+        return most;
+    }
+};
+
+double painted(const Start &start)
+{
+    return start.painted;
+}
+
+double firstFrame(const Start &start)
+{
+    return start.at("frame");
+}
+
+// Time between two marks of one start.
+std::function<double(const Start &)> between(const QByteArray &from, const QByteArray &to)
+{
+    return [from, to](const Start &start) { return start.at(to) - start.at(from); };
+}
+
+std::function<double(const Start &)> upTo(const QByteArray &mark)
+{
+    return [mark](const Start &start) { return start.at(mark); };
 }
 
 } // namespace
@@ -56,25 +127,73 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const QString folder = QCoreApplication::applicationDirPath();
-    Start login, minimal;
-    qint64 mostResident = 0;
+    Starts login, minimal, keychain;
     for (int i = 0; i < rounds; ++i) {
-        const Start a = startOnce(folder + QStringLiteral("/bench_startup_app"));
-        const Start m = startOnce(folder + QStringLiteral("/bench_startup_minimal"));
-        if (a.seconds < login.seconds)
-            login = a;
-        if (m.seconds < minimal.seconds)
-            minimal = m;
-        mostResident = std::max(mostResident, a.residentBytes);
+        login.all.append(startOnce(folder + QStringLiteral("/bench_startup_app")));
+        minimal.all.append(startOnce(folder + QStringLiteral("/bench_startup_minimal")));
+        keychain.all.append(startOnce(folder + QStringLiteral("/bench_startup_keychain")));
     }
 
     using namespace BenchSupport;
-    figure("1", "start to login screen painted (offscreen, no stored session)", milliseconds(login.seconds));
-    figure("1", "minimal Qt Widgets program: start to button painted", milliseconds(minimal.seconds));
-    figure("1", "  login / minimal", ratio(login.seconds / minimal.seconds), QStringLiteral("<= 1.5x"),
-           login.seconds <= 1.5 * minimal.seconds);
-    figure("1", "resident memory at the login screen (most of all runs)", megabytes(mostResident),
-           QStringLiteral("<= 80 MB"), mostResident <= 80'000'000);
-    figure("1", "  minimal program at its button", megabytes(minimal.residentBytes));
+    const double splash = login.best(firstFrame);
+    const double window = minimal.best(painted);
+    figure("5", "start to first frame (the splash screen)", milliseconds(splash));
+    figure("5", "minimal Qt Widgets program: start to its window painted", milliseconds(window));
+    figure("5", "  splash / minimal window", ratio(splash / window), QStringLiteral("<= 1.3x"), splash <= 1.3 * window);
+
+    const double loginScreen = login.best(painted);
+    const double keyring = keychain.best(painted);
+    figure("5", "start to login screen painted (offscreen, no stored session)", milliseconds(loginScreen));
+    figure("5", "minimal program reading one keyring entry before painting", milliseconds(keyring));
+    figure("5", "  login / keyring program", ratio(loginScreen / keyring), QStringLiteral("<= 1.3x"),
+           loginScreen <= 1.3 * keyring);
+    figure("5", "  login / minimal window (the yardstick without the keyring)", ratio(loginScreen / window),
+           QStringLiteral("<= 1.5x"), loginScreen <= 1.5 * window);
+
+    const qint64 resident = login.mostResident();
+    figure("5", "resident memory at the login screen (most of all runs)", megabytes(resident),
+           QStringLiteral("<= 45 MB"), resident <= 45'000'000);
+    figure("5", "  minimal program at its window", megabytes(minimal.mostResident()));
+    figure("5", "  keyring program at its window", megabytes(keychain.mostResident()));
+
+    // The same two ratios in CPU time of each program, medians: on a machine that others keep busy, the
+    // wall-clock ratios above swing with their load, these do not.
+    const auto cpuAt = [](const QByteArray &mark) {
+        return [mark](const Start &start) { return start.cpuMarks.value(mark, qQNaN()); };
+    };
+    const auto paintedCpu = [](const Start &start) { return start.paintedCpu; };
+    const double splashCpu = login.median(cpuAt("frame"));
+    const double windowCpu = minimal.median(paintedCpu);
+    const double loginCpu = login.median(paintedCpu);
+    const double keyringCpu = keychain.median(paintedCpu);
+    figure("5",
+           QStringLiteral("CPU time to the splash / minimal window: %1 / %2")
+               .arg(milliseconds(splashCpu), milliseconds(windowCpu)),
+           ratio(splashCpu / windowCpu));
+    figure("5",
+           QStringLiteral("CPU time to the login screen / keyring program: %1 / %2")
+               .arg(milliseconds(loginCpu), milliseconds(keyringCpu)),
+           ratio(loginCpu / keyringCpu));
+
+    // Where the time goes, medians of all runs; each step from the end of the one before.
+    const QByteArray readStart = "reading_the_stored_session";
+    const QByteArray readEnd = "stored_session_read";
+    figure("5", QStringLiteral("breakdown, median of %1 runs: app / minimal / keyring program").arg(rounds), {});
+    const auto steps = [&](const QString &what, const std::function<double(const Start &)> &of, bool inMinimal,
+                           bool inKeychain) {
+        const QString none = QStringLiteral("-");
+        figure("5", "  " + what,
+               milliseconds(login.median(of)) + " / " + (inMinimal ? milliseconds(minimal.median(of)) : none) + " / "
+                   + (inKeychain ? milliseconds(keychain.median(of)) : none));
+    };
+    steps(QStringLiteral("libraries loaded (static initialisers run)"), upTo("loaded"), true, true);
+    steps(QStringLiteral("then QApplication made"), between("loaded", "application"), true, true);
+    steps(QStringLiteral("then first frame painted"), between("application", "frame"), true, false);
+    steps(QStringLiteral("keyring read (from its start)"), between(readStart, readEnd), false, true);
+    steps(QStringLiteral("login page built (pushed to shown)"), between("opening:_login", "shown:_login"), false,
+          false);
+    steps(
+        QStringLiteral("from the first frame to the login screen painted"),
+        [](const Start &start) { return start.painted - start.at("frame"); }, false, false);
     return 0;
 }

@@ -1,9 +1,10 @@
 // Uploading a 1 GiB workbook with Api::registerCall to a loopback sink: the client's peak resident
-// memory, and its throughput against `curl -F` sending the same file to the same sink. The two take
-// turns, several rounds; the best of each counts. The sink runs in a child process, so the memory
+// memory, the longest time its event loop (the UI thread's, in the application) stays away while the
+// upload runs, and its throughput against `curl -F` sending the same file to the same sink. The two take
+// turns, several rounds; the median of each counts. The sink runs in a child process, so the memory
 // figure is the client's alone.
 //
-//   bench_upload_memory [size in MiB, default 1024] [rounds, default 3]
+//   bench_upload_memory [size in MiB, default 1024] [rounds, default 5]
 
 #include "backend/api.h"
 #include "backend/backend_client.h"
@@ -16,10 +17,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <httplib.h>
-#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,13 +59,31 @@ QCoro::Task<bool> upload(QString path)
     }
 }
 
-double timeUpload(const QString &path)
+// The longest the event loop went without turning, and the most CPU time it spent in one such stretch.
+struct Stall
 {
+    double wall = 0;
+    double busy = 0;
+};
+
+// The upload's time; `stall` takes in the upload's own stalls.
+double timeUpload(const QString &path, Stall &stall)
+{
+    BenchSupport::StallProbe probe;
     QElapsedTimer timer;
     timer.start();
+    probe.start();
     if (!QCoro::waitFor(upload(path)))
         qFatal("the upload failed");
+    stall.wall = std::max(stall.wall, probe.longest());
+    stall.busy = std::max(stall.busy, probe.longestBusy());
     return timer.nsecsElapsed() / 1e9;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
 }
 
 double timeCurl(const QString &path, int port)
@@ -86,7 +105,7 @@ double timeCurl(const QString &path, int port)
 int main(int argc, char **argv)
 {
     const qint64 mebibytes = argc > 1 ? std::atoll(argv[1]) : 1024;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
     // Fork before Qt starts any thread.
     int pipeEnds[2];
@@ -115,12 +134,14 @@ int main(int argc, char **argv)
     locator().update(AuthData{QStringLiteral("bench"), QStringLiteral("bench-token")});
 
     const qint64 before = BenchSupport::peakResidentBytes();
-    double ours = std::numeric_limits<double>::infinity();
-    double curl = ours;
+    QList<double> oursTimes, curlTimes;
+    Stall stall;
     for (int i = 0; i < rounds; ++i) {
-        curl = std::min(curl, timeCurl(path, port));
-        ours = std::min(ours, timeUpload(path));
+        curlTimes.append(timeCurl(path, port));
+        oursTimes.append(timeUpload(path, stall));
     }
+    const double ours = median(oursTimes);
+    const double curl = median(curlTimes);
     const qint64 peak = BenchSupport::peakResidentBytes();
 
     kill(sink, SIGTERM);
@@ -131,11 +152,15 @@ int main(int argc, char **argv)
         return QStringLiteral("%1 MiB/s (%2)").arg(mebibytes / seconds, 0, 'f', 0).arg(milliseconds(seconds));
     };
     const QString size = QStringLiteral("%1 MiB").arg(mebibytes);
-    figure("5", "client peak resident memory, " + size + " upload", megabytes(peak), QStringLiteral("<= 64 MB"),
+    figure("1", "longest UI-thread stall during a " + size + " upload (all runs)", milliseconds(stall.wall),
+           QStringLiteral("< 50 ms"), stall.wall < 0.050);
+    figure("1", "  of which the thread's own CPU time, at most", milliseconds(stall.busy));
+    figure("6", "client peak resident memory, " + size + " upload", megabytes(peak), QStringLiteral("<= 64 MB"),
            peak <= 64'000'000);
-    figure("5", "  before the first upload", megabytes(before));
-    figure("5", "Api::registerCall to the loopback sink", rate(ours));
-    figure("5", "curl -F, same file, same sink", rate(curl));
-    figure("5", "  registerCall / curl throughput", ratio(curl / ours), QStringLiteral(">= 0.8x"), curl / ours >= 0.8);
+    figure("6", "  before the first upload", megabytes(before));
+    const QString runs = QStringLiteral(", median of %1 runs").arg(rounds);
+    figure("6", "Api::registerCall to the loopback sink" + runs, rate(ours));
+    figure("6", "curl -F, same file, same sink" + runs, rate(curl));
+    figure("6", "  registerCall / curl throughput", ratio(curl / ours), QStringLiteral(">= 0.8x"), curl / ours >= 0.8);
     return peak <= 64'000'000 ? 0 : 1;
 }

@@ -1,3 +1,4 @@
+#include "components/after_first_frame.h"
 #include "platform/app_icon.h"
 #include "shell/my_app.h"
 #include "shell/setup_locator.h"
@@ -13,11 +14,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Tallyvane"));
     // Lets task bars match the window to its menu entry (the Wayland app id).
     QApplication::setDesktopFileName(QStringLiteral("com.vantelco.tallyvane"));
-    QApplication::setWindowIcon(applicationIcon());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setupLocator();
     MyApp window;
     new WindowGeometry(&window); // owned by the window
+    // After the splash screen's first frame: decoding the icon at every size would hold that frame back
+    // longer than the splash's own logo. Task bars pick it up when it comes.
+    afterFirstFrame(&window, [] { QApplication::setWindowIcon(applicationIcon()); });
     window.show();
     return app.exec();
 }

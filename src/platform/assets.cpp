@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPixmapCache>
+#include <cmath>
 
 namespace Assets {
 
@@ -23,7 +24,14 @@ QPixmap pixmap(const QString &assetPath)
 
 QPixmap scaledToWidth(const QString &assetPath, int width, qreal devicePixelRatio)
 {
-    QPixmap scaled = pixmap(assetPath).scaledToWidth(qRound(width * devicePixelRatio), Qt::SmoothTransformation);
+    QPixmap image = pixmap(assetPath);
+    // An image within a few pixels of the wanted width is shown as it is, at a ratio that gives it that
+    // width: resampling it would cost the start-up screen milliseconds for no visible change.
+    if (std::abs(image.width() - width * devicePixelRatio) <= devicePixelRatio * 4) {
+        image.setDevicePixelRatio(qreal(image.width()) / width);
+        return image;
+    }
+    QPixmap scaled = image.scaledToWidth(qRound(width * devicePixelRatio), Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(devicePixelRatio);
     return scaled;
 }

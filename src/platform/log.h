@@ -8,3 +8,6 @@ Q_DECLARE_LOGGING_CATEGORY(logTest)  // "test"
 Q_DECLARE_LOGGING_CATEGORY(logData)  // "data"
 Q_DECLARE_LOGGING_CATEGORY(logPath)  // "path"
 Q_DECLARE_LOGGING_CATEGORY(logError) // "Error"
+// The steps of start-up, at info level and off unless asked for ("startup.info=true"): the benchmarks time
+// them from outside the process.
+Q_DECLARE_LOGGING_CATEGORY(logStartUp) // "startup"

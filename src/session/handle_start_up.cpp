@@ -7,20 +7,25 @@
 #include "navigation/navigation_service.h"
 #include "navigation/navigator.h"
 #include "navigation/route_names.h"
+#include "platform/log.h"
 
 namespace {
 
 void pushOuter(const QString &name)
 {
-    if (Navigator *navigator = NavigationService::globalNavigatorKey().currentState())
+    if (Navigator *navigator = NavigationService::globalNavigatorKey().currentState()) {
+        qCInfo(logStartUp).noquote() << "opening:" << name;
         navigator->pushNamed(name);
+    }
 }
 
 } // namespace
 
 QCoro::Task<void> handleStartUp()
 {
+    qCInfo(logStartUp) << "reading the stored session";
     const std::optional<AuthData> auth = co_await AuthService::getAuthData();
+    qCInfo(logStartUp) << "stored session read";
     if (!auth) {
         pushOuter(RouteNames::login);
         co_return;
