@@ -101,7 +101,7 @@ void TestHangingBackend::signInNeverAnsweredThenWindowClosed()
     QTRY_VERIFY(submit->isEnabled());
     QTest::mouseClick(submit, Qt::LeftButton);
     QTRY_COMPARE(_server->requestCount(), size_t(1));
-    QVERIFY(submit->isLoading());
+    QTRY_VERIFY(submit->isLoading()); // the form's state arrives on a later turn of the event loop
 
     // Still usable while the backend keeps silent: keys reach the fields, the spinner turns.
     QTest::keyClicks(matricule, "7");
