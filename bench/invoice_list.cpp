@@ -3,7 +3,7 @@
 // meanwhile, then a scroll from top to bottom a page at a time counting the rows each frame paints and
 // the CPU time of each frame, and the memory the list takes against the size of the reply.
 // Runs offscreen; the time to the first paint is wall time, best of a few runs; the stall is the
-// longest of all runs.
+// longest of two other runs.
 //
 //   bench_invoice_list [invoice count, default 100000]
 
@@ -86,12 +86,15 @@ struct Run
     int rows = 0;
 };
 
-Run showList()
+// With `probeStalls`, a 1 ms timer watches the event loop meanwhile; its own wake-ups cost time on a busy
+// machine, so the runs timed for the first paint go without it.
+Run showList(bool probeStalls)
 {
     const qint64 baseline = BenchSupport::residentBytes();
     Run run;
     BenchSupport::StallProbe probe;
-    probe.start();
+    if (probeStalls)
+        probe.start();
     QElapsedTimer timer;
     timer.start();
     const Shown shown = openList();
@@ -152,14 +155,13 @@ int main(int argc, char **argv)
     const InvoiceListBackend backend(reply);
 
     // Memory on the first run, while the process has never held the list: later runs reuse freed heap.
-    Run best = showList();
+    Run best = showList(true);
     if (best.rows != count)
         qFatal("the table shows %d rows, not %d", best.rows, count);
-    for (int i = 0; i < 2; ++i) {
-        const Run again = showList();
-        best.firstPaintSeconds = std::min(best.firstPaintSeconds, again.firstPaintSeconds);
-        best.stallSeconds = std::max(best.stallSeconds, again.stallSeconds);
-    }
+    best.stallSeconds = std::max(best.stallSeconds, showList(true).stallSeconds);
+    best.firstPaintSeconds = showList(false).firstPaintSeconds;
+    for (int i = 0; i < 2; ++i)
+        best.firstPaintSeconds = std::min(best.firstPaintSeconds, showList(false).firstPaintSeconds);
     const Scroll scroll = scrollThrough();
 
     using namespace BenchSupport;
