@@ -1,7 +1,9 @@
 // The invoice list page with 100,000 invoices served by a loopback backend: from the request to the
-// first painted table, then a scroll from top to bottom a page at a time counting the rows each frame
-// paints and the CPU time of each frame, and the memory the list takes against the size of the reply.
-// Runs offscreen; the time to the first paint is wall time, best of a few runs.
+// first painted table, the longest time the UI thread went without coming back to its event loop
+// meanwhile, then a scroll from top to bottom a page at a time counting the rows each frame paints and
+// the CPU time of each frame, and the memory the list takes against the size of the reply.
+// Runs offscreen; the time to the first paint is wall time, best of a few runs; the stall is the
+// longest of two other runs.
 //
 //   bench_invoice_list [invoice count, default 100000]
 
@@ -80,17 +82,24 @@ struct Run
     double firstPaintSeconds = 0; // page opened (request sent) to the table painted
     qint64 peakGrowth = 0;        // highest resident memory over the baseline
     qint64 heldGrowth = 0;        // resident memory over the baseline once the table is painted
+    double stallSeconds = 0;      // longest the event loop went without running, request to first paint
     int rows = 0;
 };
 
-Run showList()
+// With `probeStalls`, a 1 ms timer watches the event loop meanwhile; its own wake-ups cost time on a busy
+// machine, so the runs timed for the first paint go without it.
+Run showList(bool probeStalls)
 {
     const qint64 baseline = BenchSupport::residentBytes();
     Run run;
+    BenchSupport::StallProbe probe;
+    if (probeStalls)
+        probe.start();
     QElapsedTimer timer;
     timer.start();
     const Shown shown = openList();
     run.firstPaintSeconds = timer.nsecsElapsed() / 1e9;
+    run.stallSeconds = probe.longest();
     run.heldGrowth = BenchSupport::residentBytes() - baseline;
     run.peakGrowth = BenchSupport::peakResidentBytes() - baseline;
     run.rows = shown.table->model()->rowCount();
@@ -146,16 +155,18 @@ int main(int argc, char **argv)
     const InvoiceListBackend backend(reply);
 
     // Memory on the first run, while the process has never held the list: later runs reuse freed heap.
-    Run best = showList();
+    Run best = showList(true);
     if (best.rows != count)
         qFatal("the table shows %d rows, not %d", best.rows, count);
+    best.stallSeconds = std::max(best.stallSeconds, showList(true).stallSeconds);
+    best.firstPaintSeconds = showList(false).firstPaintSeconds;
     for (int i = 0; i < 2; ++i)
-        best.firstPaintSeconds = std::min(best.firstPaintSeconds, showList().firstPaintSeconds);
+        best.firstPaintSeconds = std::min(best.firstPaintSeconds, showList(false).firstPaintSeconds);
     const Scroll scroll = scrollThrough();
 
     using namespace BenchSupport;
-    figure("3", QStringLiteral("list page: request to first painted table, %1 invoices (loopback)").arg(count),
-           milliseconds(best.firstPaintSeconds), "<= 1000 ms", best.firstPaintSeconds <= 1.0);
+    figure("1", QStringLiteral("longest UI-thread stall while %1 invoices load and paint").arg(count),
+           milliseconds(best.stallSeconds), "< 50 ms", best.stallSeconds < 0.050);
     figure("3", "scroll top to bottom: most rows painted in one frame",
            QStringLiteral("%1 (%2 in view)").arg(scroll.mostRowsInAFrame).arg(scroll.visibleRows), "<= rows in view",
            scroll.mostRowsInAFrame <= scroll.visibleRows);
@@ -165,12 +176,14 @@ int main(int argc, char **argv)
                .arg(scroll.rowsPainted)
                .arg(scroll.averageFrameMs, 0, 'f', 2)
                .arg(scroll.worstFrameMs, 0, 'f', 1));
+    figure("4", QStringLiteral("list page: request to first painted table, %1 invoices (loopback)").arg(count),
+           milliseconds(best.firstPaintSeconds), "<= 800 ms", best.firstPaintSeconds <= 0.8);
     const double jsonSize = double(reply.size());
-    figure("3", "memory: peak over the page before the request",
+    figure("4", "memory: peak over the page before the request",
            QStringLiteral("%1 = %2 of the JSON (%3)")
                .arg(megabytes(best.peakGrowth), ratio(best.peakGrowth / jsonSize), megabytes(reply.size())),
-           "<= 3x", best.peakGrowth <= 3 * jsonSize);
-    figure("3", "memory: held by the painted list",
+           "<= 2.5x", best.peakGrowth <= 2.5 * jsonSize);
+    figure("4", "memory: held by the painted list",
            QStringLiteral("%1 = %2 of the JSON").arg(megabytes(best.heldGrowth), ratio(best.heldGrowth / jsonSize)));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "backend/backend_client.h"
 #include "backend/errors.h"
+#include "backend/on_worker.h"
 #include "platform/log.h"
 
 #include <QHttpMultiPart>
@@ -75,9 +76,14 @@ QCoro::Task<QList<InvoiceModel>> Api::getFactures(QueryMap criteria)
 {
     const HeaderList headers = Utils::getRequestHeader();
     // The question mark stays even when no criterion is set.
-    const HttpReply reply =
+    HttpReply reply =
         co_await BackendClient::get("/api/v1/factures?" + Utils::getQueryParams(criteria).toUtf8(), headers);
-    co_return InvoiceModel::listFromJson(reply.textUtf8());
+    // A long list takes far longer than a frame to decode: a worker does it, owning the reply's bytes,
+    // which go as soon as it is done, and the window keeps drawing meanwhile. Named, not temporaries
+    // inside the co_await: g++ 12 destroys such temporaries twice.
+    auto decode = [reply = std::move(reply)] { return InvoiceModel::listFromJson(reply.textUtf8()); };
+    QCoro::Task<QList<InvoiceModel>> decoding = onWorker(std::move(decode));
+    co_return co_await std::move(decoding);
 }
 
 QCoro::Task<InvoiceModel> Api::getFacture(QString id)

@@ -1,6 +1,7 @@
 #include "screens/facturations_interco_page.h"
 
 #include "backend/api.h"
+#include "backend/on_worker.h"
 #include "backend/outcome.h"
 #include "components/app_bar.h"
 #include "components/extended_floating_button.h"
@@ -35,6 +36,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,6 +71,29 @@ QCoro::Task<InvoiceDocuments> buildDocuments(QList<InvoiceModel> invoices)
         built.names.append(invoiceFileName(invoice).chopped(4));
     built.documents = co_await GenerateInvoicePdf::filesOf(std::move(invoices));
     co_return built;
+}
+
+// A loaded list and the line that sums it up, both made off the UI thread.
+struct LoadedList
+{
+    QList<InvoiceModel> invoices;
+    QString summary;
+};
+
+QCoro::Task<LoadedList> loadList(QueryMap criteria)
+{
+    QList<InvoiceModel> invoices = co_await Api::getFactures(std::move(criteria));
+    // The summary reads every invoice: for a long list the worker sums them while the window draws.
+    auto summarize = [invoices] { return invoiceListSummary(invoices); };
+    QCoro::Task<QString> summing = onWorker(std::move(summarize));
+    QString summary = co_await std::move(summing);
+    co_return LoadedList{std::move(invoices), std::move(summary)};
+}
+
+// Dropping the last hold on a long list frees each of its records: a worker does that, not the window.
+void releaseOnWorker(QList<InvoiceModel> invoices)
+{
+    QThreadPool::globalInstance()->start([invoices = std::move(invoices)]() mutable { invoices = {}; });
 }
 
 } // namespace
@@ -236,18 +261,18 @@ QCoro::Task<void> FacturationsIntercoPage::_load(QueryMap criteria)
     QPointer<FacturationsIntercoPage> self(this);
     const int generation = ++_loadGeneration;
     _view->showLoading();
-    Outcome<QList<InvoiceModel>> invoices = co_await capture(Api::getFactures(std::move(criteria)));
+    Outcome<LoadedList> loaded = co_await capture(loadList(std::move(criteria)));
     if (!self || generation != _loadGeneration)
         co_return; // gone, or a later load decides what the page shows
-    if (invoices.ok())
-        _showInvoices(std::move(*invoices.value));
+    if (loaded.ok())
+        _showInvoices(std::move(loaded.value->invoices), loaded.value->summary);
     else
-        _view->showError(invoices.error, [this] { _onReload(); });
+        _view->showError(loaded.error, [this] { _onReload(); });
 }
 
-void FacturationsIntercoPage::_showInvoices(QList<InvoiceModel> invoices)
+void FacturationsIntercoPage::_showInvoices(QList<InvoiceModel> invoices, const QString &summary)
 {
-    _invoices = std::move(invoices);
+    releaseOnWorker(std::exchange(_invoices, std::move(invoices)));
     // Rows are built as they come into view: a list of a hundred thousand invoices does not also hold
     // a row of cells for each.
     _table->setRows(int(_invoices.size()), [this](int index) -> MyTableRow {
@@ -257,7 +282,7 @@ void FacturationsIntercoPage::_showInvoices(QList<InvoiceModel> invoices)
     _listArea->setCurrentWidget(_invoices.isEmpty() ? _emptyState : static_cast<QWidget *>(_table));
     _downloadButton->setVisible(!_invoices.isEmpty());
     _exportButton->setVisible(!_invoices.isEmpty());
-    _summary->setText(invoiceListSummary(_invoices));
+    _summary->setText(summary);
     _summary->setVisible(!_invoices.isEmpty());
     _view->showContent();
     _placeButtons();

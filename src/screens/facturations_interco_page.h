@@ -36,7 +36,8 @@ private:
 
     // Starts a load of the list; the page shows whichever load was started last.
     QCoro::Task<void> _load(QueryMap criteria);
-    void _showInvoices(QList<InvoiceModel> invoices);
+    // `summary`: the line that sums `invoices` up, made with them off the UI thread.
+    void _showInvoices(QList<InvoiceModel> invoices, const QString &summary);
     void _placeButtons();
 
     void _onChange(const QString &key, const QString &text);

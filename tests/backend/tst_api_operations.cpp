@@ -171,13 +171,15 @@ void TestApiOperations::getFacturesQuery()
 void TestApiOperations::getFacturesDecoding_data()
 {
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QStringList>("ids"); // empty with "fails": the operation must fail
-    QTest::addColumn<bool>("fails");
-    QTest::newRow("two in reply order") << "[" + invoice("b") + "," + invoice("a") + "]" << QStringList{"b", "a"} << false;
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QString>("error"); // the failure expected, as its type; empty for none
+    QTest::newRow("two in reply order") << "[" + invoice("b") + "," + invoice("a") + "]" << QStringList{"b", "a"} << "";
     QTest::newRow("one bad element fails all")
-        << "[" + invoice("a") + R"(,{"_id":"c"}])" << QStringList() << true;
-    QTest::newRow("element not an object") << "[" + invoice("a") + ",7]" << QStringList() << true;
-    QTest::newRow("object instead of array") << invoice("a") << QStringList() << true;
+        << "[" + invoice("a") + R"(,{"_id":"c"}])" << QStringList() << "JsonTypeError";
+    QTest::newRow("element not an object") << "[" + invoice("a") + ",7]" << QStringList() << "JsonTypeError";
+    QTest::newRow("object instead of array") << invoice("a") << QStringList() << "JsonTypeError";
+    // The list decodes on a worker thread: its failures reach the caller as the same types.
+    QTest::newRow("not JSON") << "[" + invoice("a") + "," << QStringList() << "JsonParseError";
 }
 // clang-format on
 
@@ -185,11 +187,15 @@ void TestApiOperations::getFacturesDecoding()
 {
     QFETCH(QByteArray, body);
     QFETCH(QStringList, ids);
-    QFETCH(bool, fails);
+    QFETCH(QString, error);
     _server->reply("GET", "/api/v1/factures", 200, body.toStdString(), "application/json; charset=utf-8");
     const auto outcome = awaitTask(Api::getFactures(SearchModel().toMap()));
-    if (fails) {
-        QVERIFY(outcome.errorAs<JsonTypeError>());
+    if (error == u"JsonTypeError") {
+        QVERIFY2(outcome.errorAs<JsonTypeError>(), qPrintable(outcome.errorText()));
+        return;
+    }
+    if (error == u"JsonParseError") {
+        QVERIFY2(outcome.errorAs<JsonParseError>(), qPrintable(outcome.errorText()));
         return;
     }
     QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));

@@ -17,9 +17,14 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 
 namespace {
@@ -62,6 +67,7 @@ private Q_SLOTS:
     void emptyReplyShowsEmptyStateWithoutDownload();
     void failedLoadShowsItsView_data();
     void failedLoadShowsItsView();
+    void leavingWhileTheListDecodesIsSafe();
     void rowsShowTheFigures();
     void rowOpensDetailAndBackKeepsTheList();
     void uploadButtonOpensRegistration();
@@ -189,6 +195,7 @@ void TestFacturationsPage::failedLoadShowsItsView_data()
     QTest::addColumn<std::string>("body");
     QTest::addColumn<QString>("view");
     QTest::newRow("malformed invoice") << 200 << std::string(R"([{"id": 1}])") << "networkErrorScreen";
+    QTest::newRow("not JSON") << 200 << std::string(R"([{"_id": "f1",)") << "networkErrorScreen";
     QTest::newRow("not found") << 404 << std::string(R"({"code":"not_found"})") << "notFoundScreen";
     QTest::newRow("server error") << 500 << std::string("{}") << "wrongThingScreen";
 }
@@ -213,6 +220,37 @@ void TestFacturationsPage::failedLoadShowsItsView()
     QTest::mouseClick(findByAccessibleName<QPushButton>(_screen->page(), "Réesayez"), Qt::LeftButton);
     QTRY_VERIFY(button("Telecharger les factures"));
     QCOMPARE(facturesTargets(), (std::vector<std::string>{unfiltered, unfiltered}));
+}
+
+// The list decodes on a worker thread; the page may be gone by the time it is done. The load then ends
+// without touching the page, and the list opened again shows.
+void TestFacturationsPage::leavingWhileTheListDecodesIsSafe()
+{
+    _screen->server().reply("GET", "/api/v1/factures", 200, invoiceList({first, second, third}));
+    // A single worker, kept busy: the decoding waits in the pool's queue until the page is gone. One
+    // worker also runs the jobs of both loads in turn, so the first load has ended when the second shows.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore busy;
+    const auto restore = qScopeGuard([&] {
+        busy.release();
+        pool->waitForDone();
+        pool->setMaxThreadCount(threads);
+    });
+    pool->start([&busy] { busy.acquire(); });
+
+    auto page = std::make_unique<FacturationsIntercoPage>();
+    auto *manager = QCoreApplication::instance()->findChild<QNetworkAccessManager *>();
+    QVERIFY(manager);
+    QSignalSpy received(manager, &QNetworkAccessManager::finished);
+    QVERIFY(received.wait());
+    page.reset();
+    busy.release();
+
+    _screen->open("facturations");
+    QTRY_VERIFY(_screen->page() && table() && table()->isVisible());
+    QCOMPARE(table()->model()->rowCount(), 3);
 }
 
 void TestFacturationsPage::rowsShowTheFigures()
