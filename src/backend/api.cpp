@@ -2,12 +2,18 @@
 
 #include "backend/backend_client.h"
 #include "backend/errors.h"
-#include "backend/on_worker.h"
 #include "platform/log.h"
+#include "platform/off_thread.h"
 
 #include <QHttpMultiPart>
+#include <QtConcurrent>
 
 namespace {
+
+QList<InvoiceModel> decodeInvoiceList(const HttpReply &reply)
+{
+    return InvoiceModel::listFromJson(reply.textUtf8());
+}
 
 // The text of a form value, empty when it is absent or not a text.
 QString formText(const FormValues &values, const QString &key)
@@ -79,11 +85,9 @@ QCoro::Task<QList<InvoiceModel>> Api::getFactures(QueryMap criteria)
     HttpReply reply =
         co_await BackendClient::get("/api/v1/factures?" + Utils::getQueryParams(criteria).toUtf8(), headers);
     // A long list takes far longer than a frame to decode: a worker does it, owning the reply's bytes,
-    // which go as soon as it is done, and the window keeps drawing meanwhile. Named, not temporaries
-    // inside the co_await: g++ 12 destroys such temporaries twice.
-    auto decode = [reply = std::move(reply)] { return InvoiceModel::listFromJson(reply.textUtf8()); };
-    QCoro::Task<QList<InvoiceModel>> decoding = onWorker(std::move(decode));
-    co_return co_await std::move(decoding);
+    // which go with the work once it is done, and the window keeps drawing meanwhile.
+    const QFuture<QList<InvoiceModel>> decoding = QtConcurrent::run(decodeInvoiceList, std::move(reply));
+    co_return co_await OffThread::result(decoding);
 }
 
 QCoro::Task<InvoiceModel> Api::getFacture(QString id)

@@ -1,7 +1,6 @@
 #include "screens/facturations_interco_page.h"
 
 #include "backend/api.h"
-#include "backend/on_worker.h"
 #include "backend/outcome.h"
 #include "components/app_bar.h"
 #include "components/extended_floating_button.h"
@@ -24,6 +23,7 @@
 #include "navigation/still_shown.h"
 #include "platform/log.h"
 #include "platform/material_icons.h"
+#include "platform/off_thread.h"
 #include "screens/invoice_columns.h"
 #include "screens/invoice_data_row.h"
 #include "screens/invoice_list_export.h"
@@ -39,6 +39,7 @@
 #include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 
@@ -84,9 +85,8 @@ QCoro::Task<LoadedList> loadList(QueryMap criteria)
 {
     QList<InvoiceModel> invoices = co_await Api::getFactures(std::move(criteria));
     // The summary reads every invoice: for a long list the worker sums them while the window draws.
-    auto summarize = [invoices] { return invoiceListSummary(invoices); };
-    QCoro::Task<QString> summing = onWorker(std::move(summarize));
-    QString summary = co_await std::move(summing);
+    const QFuture<QString> summing = QtConcurrent::run(invoiceListSummary, invoices);
+    QString summary = co_await OffThread::result(summing);
     co_return LoadedList{std::move(invoices), std::move(summary)};
 }
 
