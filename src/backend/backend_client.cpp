@@ -2,10 +2,12 @@
 
 #include "backend/errors.h"
 #include "backend/http_error.h"
+#include "backend/reply_body.h"
 #include "backend/reply_text.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 #include <QHttpMultiPart>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -118,7 +120,11 @@ QCoro::Task<HttpReply> BackendClient::_finish(QNetworkReply *reply)
     // deleteLater, never delete: the reply is still on the stack of the signal that resumed us.
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply,
                                                                           [](QNetworkReply *r) { r->deleteLater(); });
+    auto *body = new ReplyBody(reply);
     co_await reply;
+    // What arrived faster than it was taken, a slice a turn, the window drawing in between.
+    while (body->readSlice())
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Errors below 200 are the transport's (refused, closed mid-reply, host not found, proxy): even
@@ -130,7 +136,7 @@ QCoro::Task<HttpReply> BackendClient::_finish(QNetworkReply *reply)
     }
     HttpReply result;
     result.status = status.toInt();
-    result.body = reply->readAll();
+    result.body = body->take();
     result.contentType = reply->rawHeader(QByteArrayLiteral("Content-Type"));
     // When the connection drops together with the last bytes that did arrive, Qt 6.4 finishes the reply
     // without an error: a body shorter than announced must not pass for the whole reply (a cut

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void malformedSuccessIsNotHttpError();
     void closedPortIsSocketFailure();
     void cookiesAreNeverReplayed();
+    void longBodyArrivesWholeAndInOrder();
 
 private:
     std::unique_ptr<RecordingServer> _server;
@@ -150,6 +151,20 @@ void TestBackendClient::cookiesAreNeverReplayed()
     QVERIFY(awaitTask(Api::authenticate(QStringLiteral("a"), QStringLiteral("b"))).ok());
     QVERIFY(awaitTask(Api::authenticate(QStringLiteral("a"), QStringLiteral("b"))).ok());
     QVERIFY(!_server->lastRequest().hasHeader("Cookie"));
+}
+
+void TestBackendClient::longBodyArrivesWholeAndInOrder()
+{
+    // Several of the slices the body is taken in, and an odd length, so that a lost, repeated or
+    // reordered slice shows.
+    std::string body;
+    for (int i = 0; body.size() < 5'300'001; ++i)
+        body += std::to_string(i) + ',';
+    _server->reply("GET", "/long", 200, body, "text/plain");
+    const auto outcome = awaitTask(BackendClient::get("/long", {}));
+    QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+    QCOMPARE(outcome.value->body.size(), qsizetype(body.size()));
+    QVERIFY(outcome.value->body == QByteArray::fromStdString(body));
 }
 
 QTEST_GUILESS_MAIN(TestBackendClient)
