@@ -1,5 +1,7 @@
 #include "backend/invoice_model.h"
 
+#include <QHash>
+
 InvoiceModel InvoiceModel::fromJson(const Json &object, JsonReader::TextPool *pool)
 {
     JsonReader::requireObject(object, "InvoiceModel");
@@ -28,7 +30,17 @@ QList<InvoiceModel> InvoiceModel::listFromJson(const QByteArray &utf8)
 {
     QList<InvoiceModel> invoices;
     JsonReader::TextPool pool;
-    JsonReader::forEachElement(utf8, "factures",
-                               [&invoices, &pool](const Json &element) { invoices.append(fromJson(element, &pool)); });
+    QHash<QString, SharedOptional<InvoiceAddressModel>> addresses; // by the address's "_id"
+    JsonReader::forEachElement(utf8, "factures", [&invoices, &pool, &addresses](const Json &element) {
+        InvoiceModel invoice = fromJson(element, &pool);
+        if (invoice.address) {
+            SharedOptional<InvoiceAddressModel> &known = addresses[invoice.address->id];
+            if (!known)
+                known = invoice.address;
+            else if (known == invoice.address)
+                invoice.address = known;
+        }
+        invoices.append(std::move(invoice));
+    });
     return invoices;
 }

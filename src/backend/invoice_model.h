@@ -2,6 +2,7 @@
 
 #include "backend/invoice_address_model.h"
 #include "backend/json.h"
+#include "backend/shared_optional.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,13 +27,15 @@ struct InvoiceModel
     std::optional<double> montant;
     QString type;                    // "call" for voice, anything else is SMS
     std::optional<qint64> nombreSms; // "nombre_sms"
-    std::optional<InvoiceAddressModel> address;
+    // Shared: a list holds each partner's address once, however many of its invoices there are.
+    SharedOptional<InvoiceAddressModel> address;
 
     // Checks every member it reads, in order; throws JsonTypeError at the first mismatch, including one
     // inside "address". With a pool, every text but the invoice's own identifiers comes from it.
     static InvoiceModel fromJson(const Json &object, JsonReader::TextPool *pool = nullptr);
     // The invoices of a list reply (UTF-8 JSON text), in the array's order. The reply must be an array
     // of invoice objects; one element that fails its checks fails the whole list.
+    // Invoices with equal addresses share one copy of it.
     static QList<InvoiceModel> listFromJson(const QByteArray &utf8);
 
     bool operator==(const InvoiceModel &) const = default;

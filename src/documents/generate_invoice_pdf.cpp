@@ -161,7 +161,7 @@ PdfElementPtr GenerateInvoicePdf::build() const
 PdfElementPtr GenerateInvoicePdf::_recipientBox() const
 {
     PdfElements lines = makeElements(_text(_invoice.service, body));
-    const std::optional<InvoiceAddressModel> &address = _invoice.address;
+    const SharedOptional<InvoiceAddressModel> &address = _invoice.address;
     lines.push_back(getValueText(address ? std::optional(address->nompOpInc) : std::nullopt));
     for (const auto member :
          {&InvoiceAddressModel::adresse, &InvoiceAddressModel::bp, &InvoiceAddressModel::ville,
