@@ -291,11 +291,16 @@ void TestInvoiceRecords::listSharesRepeatedTexts()
 {
     // A long list repeats its partners, months and addresses: each text is held once.
     const QByteArray address = R"(,"address":{"_id":"a1","id":3,"idOp":"o","nompOpInc":"Orange","ville":"Abidjan"})";
-    const QList<InvoiceModel> invoices =
-        InvoiceModel::listFromJson("[" + invoiceText("a", address) + "," + invoiceText("b", address) + "]");
-    QCOMPARE(invoices.size(), 2);
+    // The same address record as the backend changed it between two invoices: kept as it came.
+    const QByteArray moved = R"(,"address":{"_id":"a1","id":3,"idOp":"o","nompOpInc":"Orange","ville":"Bouaké"})";
+    const QList<InvoiceModel> invoices = InvoiceModel::listFromJson(
+        "[" + invoiceText("a", address) + "," + invoiceText("b", address) + "," + invoiceText("c", moved) + "]");
+    QCOMPARE(invoices.size(), 3);
     const InvoiceModel &first = invoices.at(0);
     const InvoiceModel &second = invoices.at(1);
+    QVERIFY(first.address.isSharedWith(second.address));
+    QCOMPARE(invoices.at(2).address->ville, QStringLiteral("Bouaké"));
+    QCOMPARE(first.address->ville, QStringLiteral("Abidjan"));
     QVERIFY(first.origine.isSharedWith(second.origine));
     QVERIFY(first.mois.isSharedWith(second.mois));
     QVERIFY(first.address->nompOpInc.isSharedWith(second.address->nompOpInc));
