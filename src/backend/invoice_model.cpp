@@ -2,7 +2,31 @@
 
 #include <QHash>
 
+// The addresses of one list, each held once: found by "_id", shared only when the whole address is equal.
+class InvoiceModel::AddressPool
+{
+public:
+    SharedOptional<InvoiceAddressModel> share(InvoiceAddressModel address)
+    {
+        SharedOptional<InvoiceAddressModel> &known = _byId[address.id];
+        if (known && *known == address)
+            return known;
+        SharedOptional<InvoiceAddressModel> made(std::move(address));
+        if (!known)
+            known = made;
+        return made;
+    }
+
+private:
+    QHash<QString, SharedOptional<InvoiceAddressModel>> _byId;
+};
+
 InvoiceModel InvoiceModel::fromJson(const Json &object, JsonReader::TextPool *pool)
+{
+    return _fromJson(object, pool, nullptr);
+}
+
+InvoiceModel InvoiceModel::_fromJson(const Json &object, JsonReader::TextPool *pool, AddressPool *addresses)
 {
     JsonReader::requireObject(object, "InvoiceModel");
     InvoiceModel invoice;
@@ -20,9 +44,11 @@ InvoiceModel InvoiceModel::fromJson(const Json &object, JsonReader::TextPool *po
     invoice.volume = JsonReader::optionalNumber(object, "volume");
     invoice.type = JsonReader::requireText(object, "type", pool);
     invoice.nombreSms = JsonReader::optionalInteger(object, "nombre_sms");
-    if (!JsonReader::isAbsent(object, "address"))
-        invoice.address = InvoiceAddressModel::fromJson(
+    if (!JsonReader::isAbsent(object, "address")) {
+        InvoiceAddressModel address = InvoiceAddressModel::fromJson(
             JsonReader::requireObject(JsonReader::valueOf(object, "address"), "address"), pool);
+        invoice.address = addresses ? addresses->share(std::move(address)) : std::move(address);
+    }
     return invoice;
 }
 
@@ -30,17 +56,9 @@ QList<InvoiceModel> InvoiceModel::listFromJson(const QByteArray &utf8)
 {
     QList<InvoiceModel> invoices;
     JsonReader::TextPool pool;
-    QHash<QString, SharedOptional<InvoiceAddressModel>> addresses; // by the address's "_id"
+    AddressPool addresses;
     JsonReader::forEachElement(utf8, "factures", [&invoices, &pool, &addresses](const Json &element) {
-        InvoiceModel invoice = fromJson(element, &pool);
-        if (invoice.address) {
-            SharedOptional<InvoiceAddressModel> &known = addresses[invoice.address->id];
-            if (!known)
-                known = invoice.address;
-            else if (known == invoice.address)
-                invoice.address = known;
-        }
-        invoices.append(std::move(invoice));
+        invoices.append(_fromJson(element, &pool, &addresses));
     });
     return invoices;
 }

@@ -39,6 +39,10 @@ struct InvoiceModel
     static QList<InvoiceModel> listFromJson(const QByteArray &utf8);
 
     bool operator==(const InvoiceModel &) const = default;
+
+private:
+    class AddressPool;
+    static InvoiceModel _fromJson(const Json &object, JsonReader::TextPool *pool, AddressPool *addresses);
 };
 
 // Its members all move by a plain copy of their bytes: a long list then grows in place instead of
