@@ -20,6 +20,29 @@ namespace {
 
 constexpr auto logoResource = ":/assets/vantelco-Logo.png";
 
+// The invoice's document as the bytes of its file.
+QByteArray fileBytes(const InvoiceModel &invoice)
+{
+    return GenerateInvoicePdf::generate(invoice).save();
+}
+
+// One document of a bulk build, or what stopped it. The failure travels as a value: when a mapped
+// function throws, QtConcurrent 6.4 drops the results already in the future without freeing them.
+struct DocumentFile
+{
+    QByteArray bytes;
+    std::exception_ptr failure;
+};
+
+DocumentFile documentFile(const InvoiceModel &invoice)
+{
+    try {
+        return {fileBytes(invoice), nullptr};
+    } catch (...) {
+        return {{}, std::current_exception()};
+    }
+}
+
 constexpr PdfColor black{0xFF000000};
 constexpr PdfColor headerBand{0xFFFF9800};
 constexpr PdfColor headerText{0xFFFFFFFF};
@@ -83,11 +106,6 @@ PdfDocument GenerateInvoicePdf::generate(const InvoiceModel &invoice)
     return document;
 }
 
-QByteArray GenerateInvoicePdf::fileBytes(const InvoiceModel &invoice)
-{
-    return generate(invoice).save();
-}
-
 QCoro::Task<QByteArray> GenerateInvoicePdf::fileOf(InvoiceModel invoice)
 {
     const QFuture<QByteArray> building = QtConcurrent::run(fileBytes, invoice);
@@ -97,9 +115,17 @@ QCoro::Task<QByteArray> GenerateInvoicePdf::fileOf(InvoiceModel invoice)
 QCoro::Task<QList<QByteArray>> GenerateInvoicePdf::filesOf(QList<InvoiceModel> invoices)
 {
     // Each document is independent of the others (its own writer, logo and fonts), so they are built side
-    // by side; the mapping keeps the invoices' order and stops at the first document that fails.
-    const QFuture<QByteArray> building = QtConcurrent::mapped(invoices, fileBytes);
-    co_return co_await OffThread::results(building);
+    // by side; the mapping keeps the invoices' order.
+    const QFuture<DocumentFile> building = QtConcurrent::mapped(invoices, documentFile);
+    const QList<DocumentFile> built = co_await OffThread::results(building);
+    QList<QByteArray> files;
+    files.reserve(built.size());
+    for (const DocumentFile &file : built) {
+        if (file.failure)
+            std::rethrow_exception(file.failure);
+        files.append(file.bytes);
+    }
+    co_return files;
 }
 
 PdfElementPtr GenerateInvoicePdf::_text(const QString &text, PdfTextStyle style, Qt::Alignment alignment) const

@@ -29,9 +29,6 @@ public:
     PdfElementPtr build() const;
 
 private:
-    // The invoice's document as the bytes of its file.
-    static QByteArray fileBytes(const InvoiceModel &invoice);
-
     GenerateInvoicePdf(PdfDocument &document, const InvoiceModel &invoice, HPDF_Image logo, QDateTime today);
 
     PdfElements _content() const;
