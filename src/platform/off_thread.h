@@ -2,8 +2,10 @@
 
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QException>
 #include <QFuture>
 #include <QList>
+#include <QThreadPool>
 #include <type_traits>
 
 // Long computations (decoding a large reply, building documents, writing hundreds of files) run on the
@@ -39,6 +41,14 @@ QCoro::Task<QList<T>> results(QFuture<T> future)
     const QFuture<void> work(future);
     co_await finished(work);
     co_return future.results();
+}
+
+// Drops `value` on the thread pool: letting go of the last hold on a long list frees every one of its
+// records, which is the pool's work, not the window's.
+template<class T>
+void release(T value)
+{
+    QThreadPool::globalInstance()->start([held = std::move(value)]() mutable { held = T(); });
 }
 
 } // namespace OffThread

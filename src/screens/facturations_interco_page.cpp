@@ -36,7 +36,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -88,12 +87,6 @@ QCoro::Task<LoadedList> loadList(QueryMap criteria)
     const QFuture<QString> summing = QtConcurrent::run(invoiceListSummary, invoices);
     QString summary = co_await OffThread::result(summing);
     co_return LoadedList{std::move(invoices), std::move(summary)};
-}
-
-// Dropping the last hold on a long list frees each of its records: a worker does that, not the window.
-void releaseOnWorker(QList<InvoiceModel> invoices)
-{
-    QThreadPool::globalInstance()->start([invoices = std::move(invoices)]() mutable { invoices = {}; });
 }
 
 } // namespace
@@ -272,7 +265,7 @@ QCoro::Task<void> FacturationsIntercoPage::_load(QueryMap criteria)
 
 void FacturationsIntercoPage::_showInvoices(QList<InvoiceModel> invoices, const QString &summary)
 {
-    releaseOnWorker(std::exchange(_invoices, std::move(invoices)));
+    OffThread::release(std::exchange(_invoices, std::move(invoices)));
     // Rows are built as they come into view: a list of a hundred thousand invoices does not also hold
     // a row of cells for each.
     _table->setRows(int(_invoices.size()), [this](int index) -> MyTableRow {
