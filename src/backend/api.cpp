@@ -1,19 +1,37 @@
 #include "backend/api.h"
 
 #include "backend/backend_client.h"
+#include "backend/body_pipe.h"
 #include "backend/errors.h"
+#include "backend/reply_text_stream.h"
 #include "platform/log.h"
 #include "platform/off_thread.h"
 
 #include <QHttpMultiPart>
 #include <QtConcurrent>
+#include <istream>
+#include <memory>
 
 namespace {
 
-QList<InvoiceModel> decodeInvoiceList(const HttpReply &reply)
+QList<InvoiceModel> decodeInvoiceList(std::shared_ptr<BodyPipe> body)
 {
-    return InvoiceModel::listFromJson(reply.textUtf8());
+    ReplyTextStream text(*body);
+    std::istream utf8(&text);
+    return InvoiceModel::listFromJson(utf8);
 }
+
+// Stops the reader of a body nobody waits for any more (the request failed, the caller went away).
+class AbandonWhenLeft
+{
+public:
+    explicit AbandonWhenLeft(std::shared_ptr<BodyPipe> body) : _body(std::move(body)) { }
+    ~AbandonWhenLeft() { _body->abandon(); }
+    Q_DISABLE_COPY_MOVE(AbandonWhenLeft)
+
+private:
+    std::shared_ptr<BodyPipe> _body;
+};
 
 // The text of a form value, empty when it is absent or not a text.
 QString formText(const FormValues &values, const QString &key)
@@ -81,12 +99,13 @@ QCoro::Task<UserModel> Api::getUser(QString id)
 QCoro::Task<QList<InvoiceModel>> Api::getFactures(QueryMap criteria)
 {
     const HeaderList headers = Utils::getRequestHeader();
+    // A long list takes far longer than a frame to decode: a worker does it while the reply downloads,
+    // each piece as it arrives and freed once read, and the window keeps drawing meanwhile.
+    const auto body = std::make_shared<BodyPipe>();
+    const AbandonWhenLeft abandonWhenLeft(body);
+    const QFuture<QList<InvoiceModel>> decoding = QtConcurrent::run(&OffThread::waitingPool(), decodeInvoiceList, body);
     // The question mark stays even when no criterion is set.
-    HttpReply reply =
-        co_await BackendClient::get("/api/v1/factures?" + Utils::getQueryParams(criteria).toUtf8(), headers);
-    // A long list takes far longer than a frame to decode: a worker does it, owning the reply's bytes,
-    // which go with the work once it is done, and the window keeps drawing meanwhile.
-    const QFuture<QList<InvoiceModel>> decoding = QtConcurrent::run(decodeInvoiceList, std::move(reply));
+    co_await BackendClient::get("/api/v1/factures?" + Utils::getQueryParams(criteria).toUtf8(), headers, body);
     co_return co_await OffThread::result(decoding);
 }
 

@@ -94,9 +94,14 @@ QUrl BackendClient::_endpoint(const QByteArray &path)
 
 QCoro::Task<HttpReply> BackendClient::get(QByteArray path, HeaderList headers)
 {
+    co_return co_await get(std::move(path), std::move(headers), nullptr);
+}
+
+QCoro::Task<HttpReply> BackendClient::get(QByteArray path, HeaderList headers, std::shared_ptr<BodyPipe> into)
+{
     const QUrl url = _endpoint(path);
     qCDebug(lcHttp) << "GET" << url.path(QUrl::FullyEncoded);
-    co_return co_await _finish(_manager().get(makeRequest(url, headers)));
+    co_return co_await _finish(_manager().get(makeRequest(url, headers)), std::move(into));
 }
 
 QCoro::Task<HttpReply> BackendClient::post(QByteArray path, HeaderList headers, QByteArray body)
@@ -115,12 +120,12 @@ QCoro::Task<HttpReply> BackendClient::postMultipart(QByteArray path, HeaderList 
     co_return co_await _finish(reply);
 }
 
-QCoro::Task<HttpReply> BackendClient::_finish(QNetworkReply *reply)
+QCoro::Task<HttpReply> BackendClient::_finish(QNetworkReply *reply, std::shared_ptr<BodyPipe> into)
 {
     // deleteLater, never delete: the reply is still on the stack of the signal that resumed us.
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply,
                                                                           [](QNetworkReply *r) { r->deleteLater(); });
-    auto *body = new ReplyBody(reply);
+    auto *body = new ReplyBody(reply, std::move(into));
     co_await reply;
     // What arrived faster than it was taken, a slice a turn, the window drawing in between.
     while (body->readSlice())
@@ -136,21 +141,24 @@ QCoro::Task<HttpReply> BackendClient::_finish(QNetworkReply *reply)
     }
     HttpReply result;
     result.status = status.toInt();
-    result.body = body->take();
     result.contentType = reply->rawHeader(QByteArrayLiteral("Content-Type"));
     // When the connection drops together with the last bytes that did arrive, Qt 6.4 finishes the reply
     // without an error: a body shorter than announced must not pass for the whole reply (a cut
     // spreadsheet would be saved as if complete).
     bool hasLength = false;
     const qint64 announced = reply->rawHeader(QByteArrayLiteral("Content-Length")).toLongLong(&hasLength);
-    if (hasLength && announced != result.body.size()) {
-        qCDebug(lcHttp) << "reply cut short:" << result.body.size() << "of" << announced << "bytes";
+    if (hasLength && announced != body->received()) {
+        qCDebug(lcHttp) << "reply cut short:" << body->received() << "of" << announced << "bytes";
         throw SocketFailure(QStringLiteral("Connection closed after %1 of the %2 bytes of the reply")
-                                .arg(result.body.size())
+                                .arg(body->received())
                                 .arg(announced));
     }
     qCDebug(lcHttp) << "status" << result.status;
-    if (result.status < 200 || result.status > 299)
+    if (result.status < 200 || result.status > 299) {
+        result.body = body->take();
         throw HttpError::parse(result.status, result.text());
+    }
+    body->closePipe();
+    result.body = body->take();
     co_return result;
 }

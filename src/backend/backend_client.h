@@ -6,7 +6,9 @@
 #include <QCoroTask>
 #include <QString>
 #include <QUrl>
+#include <memory>
 
+class BodyPipe;
 class QHttpMultiPart;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -36,6 +38,9 @@ public:
 
     // `path` is already percent-encoded where it holds identifiers (Utils::encodePathSegment).
     static QCoro::Task<HttpReply> get(QByteArray path, HeaderList headers);
+    // The same, with the body of a successful reply written into `into` as it arrives (the reply returned
+    // then has none), and `into` closed once the body is whole. A failed request abandons it.
+    static QCoro::Task<HttpReply> get(QByteArray path, HeaderList headers, std::shared_ptr<BodyPipe> into);
     static QCoro::Task<HttpReply> post(QByteArray path, HeaderList headers, QByteArray body);
     // Takes ownership of `multipart`; file parts stream from their devices while the request is sent.
     static QCoro::Task<HttpReply> postMultipart(QByteArray path, HeaderList headers, QHttpMultiPart *multipart);
@@ -43,5 +48,5 @@ public:
 private:
     static QNetworkAccessManager &_manager();
     static QUrl _endpoint(const QByteArray &path);
-    static QCoro::Task<HttpReply> _finish(QNetworkReply *reply);
+    static QCoro::Task<HttpReply> _finish(QNetworkReply *reply, std::shared_ptr<BodyPipe> into = {});
 };

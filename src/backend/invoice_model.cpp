@@ -52,7 +52,8 @@ InvoiceModel InvoiceModel::_fromJson(const Json &object, JsonReader::TextPool *p
     return invoice;
 }
 
-QList<InvoiceModel> InvoiceModel::listFromJson(const QByteArray &utf8)
+template<class Text>
+QList<InvoiceModel> InvoiceModel::_listFromJson(Text &utf8)
 {
     QList<InvoiceModel> invoices;
     JsonReader::TextPool pool;
@@ -61,4 +62,14 @@ QList<InvoiceModel> InvoiceModel::listFromJson(const QByteArray &utf8)
         invoices.append(_fromJson(element, &pool, &addresses));
     });
     return invoices;
+}
+
+QList<InvoiceModel> InvoiceModel::listFromJson(const QByteArray &utf8)
+{
+    return _listFromJson(utf8);
+}
+
+QList<InvoiceModel> InvoiceModel::listFromJson(std::istream &utf8)
+{
+    return _listFromJson(utf8);
 }

@@ -37,12 +37,16 @@ struct InvoiceModel
     // of invoice objects; one element that fails its checks fails the whole list.
     // Invoices with equal addresses share one copy of it.
     static QList<InvoiceModel> listFromJson(const QByteArray &utf8);
+    // The same, read as the text arrives.
+    static QList<InvoiceModel> listFromJson(std::istream &utf8);
 
     bool operator==(const InvoiceModel &) const = default;
 
 private:
     class AddressPool;
     static InvoiceModel _fromJson(const Json &object, JsonReader::TextPool *pool, AddressPool *addresses);
+    template<class Text>
+    static QList<InvoiceModel> _listFromJson(Text &utf8);
 };
 
 // Its members all move by a plain copy of their bytes: a long list then grows in place instead of

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <istream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ Json parse(const QByteArray &utf8);
 // throws JsonTypeError naming `what`; then the first error thrown by `onElement` is rethrown (no element after it is
 // handed over).
 void forEachElement(const QByteArray &utf8, const char *what, const std::function<void(const Json &)> &onElement);
+// The same over a text read as it arrives: each element is handed over as soon as it is whole.
+void forEachElement(std::istream &utf8, const char *what, const std::function<void(const Json &)> &onElement);
 
 // Texts kept once each while a long list decodes: records read with the same pool share one QString
 // for every text they repeat (partners, services, months, addresses) instead of each holding a copy.

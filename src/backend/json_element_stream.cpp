@@ -25,15 +25,15 @@ public:
     bool string(string_t &value) { return _value(Json(std::move(value))); }
     bool binary(Json::binary_t &value) { return _value(Json::binary(std::move(value))); }
 
-    bool start_object(std::size_t) { return _open(Json::object()); }
-    bool start_array(std::size_t) { return _open(Json::array()); }
+    bool start_object(std::size_t) { return _enter() && _open(Json::object()); }
+    bool start_array(std::size_t) { return _enter() && _open(Json::array()); }
     bool key(string_t &name)
     {
         _key = std::move(name);
         return true;
     }
-    bool end_object() { return _close(); }
-    bool end_array() { return _close(); }
+    bool end_object() { return _leave(); }
+    bool end_array() { return _leave(); }
 
     bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &error)
     {
@@ -55,6 +55,21 @@ public:
 
 private:
     enum class Place { Top, InArray, Skipping };
+
+    // A text read as it arrives cannot be measured first: its nesting is counted as it is parsed.
+    bool _enter()
+    {
+        if (++_depth <= JsonReader::maxNestingDepth)
+            return true;
+        _parseError = QStringLiteral("JSON nested deeper than %1 levels").arg(JsonReader::maxNestingDepth);
+        return false;
+    }
+
+    bool _leave()
+    {
+        --_depth;
+        return _close();
+    }
 
     bool _value(Json &&value)
     {
@@ -143,6 +158,7 @@ private:
     std::vector<Json *> _containers;     // the containers of the current element being filled, innermost last
     std::vector<std::size_t> _sizeHints; // by depth inside an element: the most members seen there
     string_t _key;
+    int _depth = 0;
     std::string _topType;
     std::exception_ptr _elementError;
     QString _parseError;
@@ -157,6 +173,13 @@ void forEachElement(const QByteArray &utf8, const char *what, const std::functio
     requireNestingWithinLimit(utf8);
     JsonElementStream stream(onElement);
     const bool parsed = Json::sax_parse(utf8.constBegin(), utf8.constEnd(), &stream);
+    stream.finish(parsed, what);
+}
+
+void forEachElement(std::istream &utf8, const char *what, const std::function<void(const Json &)> &onElement)
+{
+    JsonElementStream stream(onElement);
+    const bool parsed = Json::sax_parse(utf8, &stream);
     stream.finish(parsed, what);
 }
 

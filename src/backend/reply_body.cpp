@@ -1,5 +1,7 @@
 #include "backend/reply_body.h"
 
+#include "backend/body_pipe.h"
+
 #include <QNetworkReply>
 #include <algorithm>
 
@@ -11,28 +13,65 @@ constexpr qint64 largestReservation = 256 * 1024 * 1024;
 // Copied in one turn of the event loop: a few milliseconds at most.
 constexpr qint64 sliceSize = 2 * 1024 * 1024;
 
+QByteArray contentTypeOf(const QNetworkReply *reply)
+{
+    return reply->rawHeader(QByteArrayLiteral("Content-Type"));
+}
+
 } // namespace
 
-ReplyBody::ReplyBody(QNetworkReply *reply) : QObject(reply), _reply(reply)
+ReplyBody::ReplyBody(QNetworkReply *reply, std::shared_ptr<BodyPipe> pipe)
+    : QObject(reply), _reply(reply), _pipe(std::move(pipe))
 {
     connect(reply, &QIODevice::readyRead, this, &ReplyBody::readSlice);
 }
 
+ReplyBody::~ReplyBody()
+{
+    if (_pipe && !_pipeClosed)
+        _pipe->abandon();
+}
+
 bool ReplyBody::readSlice()
 {
-    if (!_sized) {
-        _sized = true;
-        bool hasLength = false;
-        const qint64 announced = _reply->rawHeader(QByteArrayLiteral("Content-Length")).toLongLong(&hasLength);
-        if (hasLength && announced > 0)
-            _body.reserve(qsizetype(std::min(announced, largestReservation)));
+    if (!_started) {
+        // The status line and headers come before the first byte of the body.
+        _started = true;
+        const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        _piping = _pipe && status >= 200 && status <= 299;
+        if (_piping) {
+            _pipe->begin(contentTypeOf(_reply));
+        } else {
+            bool hasLength = false;
+            const qint64 announced = _reply->rawHeader(QByteArrayLiteral("Content-Length")).toLongLong(&hasLength);
+            if (hasLength && announced > 0)
+                _body.reserve(qsizetype(std::min(announced, largestReservation)));
+        }
     }
     const qint64 wanted = std::min(_reply->bytesAvailable(), sliceSize);
     if (wanted <= 0)
         return false;
-    const qsizetype before = _body.size();
-    _body.resize(before + qsizetype(wanted));
-    const qint64 read = _reply->read(_body.data() + before, wanted);
-    _body.resize(before + qsizetype(std::max<qint64>(read, 0)));
+    qint64 read = 0;
+    if (_piping) {
+        QByteArray slice = _reply->read(wanted);
+        read = slice.size();
+        _pipe->write(std::move(slice));
+    } else {
+        const qsizetype before = _body.size();
+        _body.resize(before + qsizetype(wanted));
+        read = std::max<qint64>(_reply->read(_body.data() + before, wanted), 0);
+        _body.resize(before + qsizetype(read));
+    }
+    _received += read;
     return read > 0 && _reply->bytesAvailable() > 0;
+}
+
+void ReplyBody::closePipe()
+{
+    if (!_pipe || _pipeClosed)
+        return;
+    _pipe->begin(contentTypeOf(_reply)); // when not a byte of body came
+    _pipe->write(take());                // whatever was kept rather than piped
+    _pipe->close();
+    _pipeClosed = true;
 }

@@ -2,25 +2,38 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <memory>
 
+class BodyPipe;
 class QNetworkReply;
 
-// Takes a reply's body out of the network layer as it arrives, a slice at a time, into one buffer sized
-// from the announced length: a long body costs the event loop many short copies while it downloads, not
-// one copy of the whole at the end (for a list of a hundred thousand invoices, a fifth of a second with
-// the window frozen). A child of the reply.
+// Takes a reply's body out of the network layer as it arrives, a slice at a time: a long body costs the
+// event loop many short copies while it downloads, not one copy of the whole at the end (for a list of a
+// hundred thousand invoices, a fifth of a second with the window frozen). A successful reply's body goes
+// into the pipe when there is one, for a reader that works while the rest arrives; any other body is kept
+// here, in one buffer sized from the announced length. A child of the reply.
 class ReplyBody : public QObject
 {
 public:
-    explicit ReplyBody(QNetworkReply *reply);
+    explicit ReplyBody(QNetworkReply *reply, std::shared_ptr<BodyPipe> pipe = {});
+    // A pipe never closed is abandoned: its reader stops instead of waiting for what will never come.
+    ~ReplyBody() override;
 
     // Takes one slice of what has arrived; true while more is waiting in the reply.
     bool readSlice();
-    // The body taken so far.
+    // The body kept so far.
     QByteArray take() { return std::exchange(_body, {}); }
+    // How many bytes of the body have been taken, kept or piped.
+    qint64 received() const { return _received; }
+    // Hands the pipe anything kept and tells its reader that the body is whole; without a pipe, nothing.
+    void closePipe();
 
 private:
     QNetworkReply *_reply;
+    std::shared_ptr<BodyPipe> _pipe;
     QByteArray _body;
-    bool _sized = false;
+    qint64 _received = 0;
+    bool _started = false;
+    bool _piping = false;
+    bool _pipeClosed = false;
 };

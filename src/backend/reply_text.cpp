@@ -41,6 +41,11 @@ bool replyTextIsBody(const QByteArray &body, const QByteArray &contentType)
     return isAscii(body);
 }
 
+bool replyCharsetIsUtf8(const QByteArray &contentType)
+{
+    return isUtf8Charset(charsetOf(contentType));
+}
+
 QString decodeReplyText(const QByteArray &body, const QByteArray &contentType)
 {
     const QByteArray charset = charsetOf(contentType);

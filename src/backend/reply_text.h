@@ -10,3 +10,6 @@ QString decodeReplyText(const QByteArray &body, const QByteArray &contentType);
 // Whether decodeReplyText(body, contentType) encoded in UTF-8 gives `body` back unchanged: plain ASCII
 // under any charset, or valid UTF-8 under a UTF-8 one.
 bool replyTextIsBody(const QByteArray &body, const QByteArray &contentType);
+
+// Whether the Content-Type names UTF-8 as its charset.
+bool replyCharsetIsUtf8(const QByteArray &contentType);

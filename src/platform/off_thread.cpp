@@ -9,6 +9,17 @@ void rethrowWorkerException(const QUnhandledException &wrapped)
     throw wrapped;
 }
 
+QThreadPool &waitingPool()
+{
+    // Enough for every request Qt sends to one host at a time (six), plus a few queued behind them.
+    static QThreadPool *pool = [] {
+        auto *created = new QThreadPool;
+        created->setMaxThreadCount(8);
+        return created;
+    }();
+    return *pool;
+}
+
 QCoro::Task<void> finished(QFuture<void> future)
 {
     try {

@@ -21,6 +21,11 @@ namespace OffThread {
 // Throws the exception a worker threw, as the worker threw it.
 [[noreturn]] void rethrowWorkerException(const QUnhandledException &wrapped);
 
+// Threads for work that spends its time waiting for something else, such as decoding a reply while it
+// downloads. Apart from the application's pool, whose threads are for computing: a stalled backend
+// never holds up the documents.
+QThreadPool &waitingPool();
+
 // Waits for `future` to finish; throws what its work threw.
 QCoro::Task<void> finished(QFuture<void> future);
 

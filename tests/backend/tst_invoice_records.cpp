@@ -1,10 +1,13 @@
+#include "backend/body_pipe.h"
 #include "backend/errors.h"
 #include "backend/invoice_model.h"
 #include "backend/number_text.h"
+#include "backend/reply_text_stream.h"
 #include "backend/search_model.h"
 
 #include <QTest>
 #include <cmath>
+#include <istream>
 #include <limits>
 
 // Decoding of the invoice records and the text form of figures.
@@ -236,6 +239,19 @@ QList<InvoiceModel> decodeWholeDocument(const QByteArray &reply)
     return invoices;
 }
 
+// The reply as it downloads, one byte at a time: no element, string or character arrives whole.
+QList<InvoiceModel> decodeArriving(const QByteArray &reply)
+{
+    BodyPipe body;
+    body.begin("application/json; charset=utf-8");
+    for (char byte : reply)
+        body.write(QByteArray(1, byte));
+    body.close();
+    ReplyTextStream text(body);
+    std::istream utf8(&text);
+    return InvoiceModel::listFromJson(utf8);
+}
+
 QByteArray invoiceText(const char *id, const char *extra = "")
 {
     return QByteArray(R"({"_id":")") + id
@@ -281,8 +297,11 @@ void TestInvoiceRecords::invoiceList()
     QFETCH(QString, expected);
     const ListOutcome streamed = outcomeOf([&reply] { return InvoiceModel::listFromJson(reply); });
     const ListOutcome whole = outcomeOf([&reply] { return decodeWholeDocument(reply); });
+    const ListOutcome arriving = outcomeOf([&reply] { return decodeArriving(reply); });
     QCOMPARE(streamed.ids, whole.ids);
     QCOMPARE(streamed.error, whole.error);
+    QCOMPARE(arriving.ids, whole.ids);
+    QCOMPARE(arriving.error, whole.error);
     const QString shown = streamed.error.isEmpty() ? streamed.ids.value(0) : streamed.error;
     QVERIFY2(expected.isEmpty() ? shown.isEmpty() : shown.startsWith(expected), qPrintable(shown));
 }

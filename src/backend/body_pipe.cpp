@@ -1,0 +1,60 @@
+#include "backend/body_pipe.h"
+
+void BodyPipe::begin(const QByteArray &contentType)
+{
+    const std::lock_guard lock(_mutex);
+    if (_begun)
+        return;
+    _contentType = contentType;
+    _begun = true;
+    _changed.notify_all();
+}
+
+void BodyPipe::write(QByteArray chunk)
+{
+    if (chunk.isEmpty())
+        return;
+    const std::lock_guard lock(_mutex);
+    if (_closed || _abandoned)
+        return;
+    _chunks.push_back(std::move(chunk));
+    _changed.notify_all();
+}
+
+void BodyPipe::close()
+{
+    const std::lock_guard lock(_mutex);
+    _begun = true;
+    _closed = true;
+    _changed.notify_all();
+}
+
+void BodyPipe::abandon()
+{
+    std::deque<QByteArray> dropped;
+    {
+        const std::lock_guard lock(_mutex);
+        _abandoned = true;
+        dropped.swap(_chunks);
+        _changed.notify_all();
+    }
+    // `dropped` goes here, outside the lock: freeing a long body is no reason to keep the reader waiting.
+}
+
+QByteArray BodyPipe::contentType()
+{
+    std::unique_lock lock(_mutex);
+    _changed.wait(lock, [this] { return _begun || _abandoned; });
+    return _contentType;
+}
+
+std::optional<QByteArray> BodyPipe::read()
+{
+    std::unique_lock lock(_mutex);
+    _changed.wait(lock, [this] { return !_chunks.empty() || _closed || _abandoned; });
+    if (_abandoned || _chunks.empty())
+        return std::nullopt;
+    QByteArray chunk = std::move(_chunks.front());
+    _chunks.pop_front();
+    return chunk;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+
+// A reply's body handed from the thread that receives it to a reader on another thread, a chunk at a
+// time as it arrives: the reader works while the rest downloads, and no chunk is kept once it is read.
+// Both ends may be on any thread; only the reader waits.
+class BodyPipe
+{
+public:
+    // Writer's side. `begin` names the body's Content-Type before its first chunk; `close` says the
+    // body is all there; `abandon` says it never will be, and the reader stops at once.
+    void begin(const QByteArray &contentType);
+    void write(QByteArray chunk);
+    void close();
+    void abandon();
+
+    // Reader's side, both waiting for the writer. The Content-Type; empty when the body was abandoned
+    // before it began.
+    QByteArray contentType();
+    // The next chunk, or nothing once the body is all read, or abandoned.
+    std::optional<QByteArray> read();
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::deque<QByteArray> _chunks;
+    QByteArray _contentType;
+    bool _begun = false;
+    bool _closed = false;
+    bool _abandoned = false;
+};
