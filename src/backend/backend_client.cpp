@@ -129,7 +129,7 @@ QCoro::Task<HttpReply> BackendClient::_finish(QNetworkReply *reply, std::shared_
     co_await reply;
     // What arrived faster than it was taken, a slice a turn, the window drawing in between.
     while (body->readSlice())
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(body->readerBehind() ? 2 : 0));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Errors below 200 are the transport's (refused, closed mid-reply, host not found, proxy): even

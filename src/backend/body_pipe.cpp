@@ -17,6 +17,7 @@ void BodyPipe::write(QByteArray chunk)
     const std::lock_guard lock(_mutex);
     if (_closed || _abandoned)
         return;
+    _unread += chunk.size();
     _chunks.push_back(std::move(chunk));
     _changed.notify_all();
 }
@@ -36,9 +37,16 @@ void BodyPipe::abandon()
         const std::lock_guard lock(_mutex);
         _abandoned = true;
         dropped.swap(_chunks);
+        _unread = 0;
         _changed.notify_all();
     }
     // `dropped` goes here, outside the lock: freeing a long body is no reason to keep the reader waiting.
+}
+
+qint64 BodyPipe::unread()
+{
+    const std::lock_guard lock(_mutex);
+    return _unread;
 }
 
 QByteArray BodyPipe::contentType()
@@ -56,5 +64,6 @@ std::optional<QByteArray> BodyPipe::read()
         return std::nullopt;
     QByteArray chunk = std::move(_chunks.front());
     _chunks.pop_front();
+    _unread -= chunk.size();
     return chunk;
 }

@@ -18,6 +18,8 @@ public:
     void write(QByteArray chunk);
     void close();
     void abandon();
+    // How much is written and not read yet.
+    qint64 unread();
 
     // Reader's side, both waiting for the writer. The Content-Type; empty when the body was abandoned
     // before it began.
@@ -29,6 +31,7 @@ private:
     std::mutex _mutex;
     std::condition_variable _changed;
     std::deque<QByteArray> _chunks;
+    qint64 _unread = 0;
     QByteArray _contentType;
     bool _begun = false;
     bool _closed = false;

@@ -12,6 +12,10 @@ namespace {
 constexpr qint64 largestReservation = 256 * 1024 * 1024;
 // Copied in one turn of the event loop: a few milliseconds at most.
 constexpr qint64 sliceSize = 2 * 1024 * 1024;
+// What a pipe's reader may have waiting before the download pauses for it, and what the network layer
+// then holds (it stops reading the socket once that much is waiting in the reply).
+constexpr qint64 pipeBacklog = 4 * sliceSize;
+constexpr qint64 networkBacklog = 4 * sliceSize;
 
 QByteArray contentTypeOf(const QNetworkReply *reply)
 {
@@ -24,6 +28,10 @@ ReplyBody::ReplyBody(QNetworkReply *reply, std::shared_ptr<BodyPipe> pipe)
     : QObject(reply), _reply(reply), _pipe(std::move(pipe))
 {
     connect(reply, &QIODevice::readyRead, this, &ReplyBody::readSlice);
+    _next.setSingleShot(true);
+    connect(&_next, &QTimer::timeout, this, &ReplyBody::readSlice);
+    if (_pipe)
+        reply->setReadBufferSize(networkBacklog);
 }
 
 ReplyBody::~ReplyBody()
@@ -51,6 +59,10 @@ bool ReplyBody::readSlice()
     const qint64 wanted = std::min(_reply->bytesAvailable(), sliceSize);
     if (wanted <= 0)
         return false;
+    if (readerBehind()) {
+        _next.start(1);
+        return true;
+    }
     qint64 read = 0;
     if (_piping) {
         QByteArray slice = _reply->read(wanted);
@@ -63,7 +75,17 @@ bool ReplyBody::readSlice()
         _body.resize(before + qsizetype(read));
     }
     _received += read;
-    return read > 0 && _reply->bytesAvailable() > 0;
+    const bool more = read > 0 && _reply->bytesAvailable() > 0;
+    // The rest is taken on a later turn: no further readyRead comes for what is already waiting, and the
+    // network stops reading once its buffer is full.
+    if (more)
+        _next.start(0);
+    return more;
+}
+
+bool ReplyBody::readerBehind() const
+{
+    return _piping && _pipe->unread() >= pipeBacklog;
 }
 
 void ReplyBody::closePipe()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 class BodyPipe;
@@ -11,7 +12,8 @@ class QNetworkReply;
 // event loop many short copies while it downloads, not one copy of the whole at the end (for a list of a
 // hundred thousand invoices, a fifth of a second with the window frozen). A successful reply's body goes
 // into the pipe when there is one, for a reader that works while the rest arrives; any other body is kept
-// here, in one buffer sized from the announced length. A child of the reply.
+// here, in one buffer sized from the announced length. When the pipe's reader falls behind, the rest of
+// the body waits in the network instead of piling up in memory. A child of the reply.
 class ReplyBody : public QObject
 {
 public:
@@ -21,6 +23,8 @@ public:
 
     // Takes one slice of what has arrived; true while more is waiting in the reply.
     bool readSlice();
+    // Whether the pipe's reader has so much still to read that nothing more is taken for now.
+    bool readerBehind() const;
     // The body kept so far.
     QByteArray take() { return std::exchange(_body, {}); }
     // How many bytes of the body have been taken, kept or piped.
@@ -31,6 +35,7 @@ public:
 private:
     QNetworkReply *_reply;
     std::shared_ptr<BodyPipe> _pipe;
+    QTimer _next; // takes the next slice on a later turn of the event loop
     QByteArray _body;
     qint64 _received = 0;
     bool _started = false;
