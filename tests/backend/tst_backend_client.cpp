@@ -1,5 +1,6 @@
 #include "backend/api.h"
 #include "backend/backend_client.h"
+#include "backend/body_pipe.h"
 #include "backend/errors.h"
 #include "backend/http_error.h"
 #include "backend/unique_instance.h"
@@ -7,6 +8,8 @@
 #include "support/recording_server.h"
 
 #include <QTest>
+#include <future>
+#include <thread>
 
 // Sign-in, user lookup and the exchange rules they share, against a real loopback server.
 class TestBackendClient : public QObject
@@ -24,7 +27,9 @@ private Q_SLOTS:
     void malformedSuccessIsNotHttpError();
     void closedPortIsSocketFailure();
     void cookiesAreNeverReplayed();
+    void longBodyArrivesWholeAndInOrder_data();
     void longBodyArrivesWholeAndInOrder();
+    void failedRequestAbandonsItsPipe();
 
 private:
     std::unique_ptr<RecordingServer> _server;
@@ -153,18 +158,60 @@ void TestBackendClient::cookiesAreNeverReplayed()
     QVERIFY(!_server->lastRequest().hasHeader("Cookie"));
 }
 
+void TestBackendClient::longBodyArrivesWholeAndInOrder_data()
+{
+    QTest::addColumn<bool>("piped");
+    QTest::newRow("kept") << false;
+    QTest::newRow("piped to a slow reader") << true;
+}
+
 void TestBackendClient::longBodyArrivesWholeAndInOrder()
 {
-    // Several of the slices the body is taken in, and an odd length, so that a lost, repeated or
-    // reordered slice shows.
+    QFETCH(bool, piped);
+    // Many of the slices the body is taken in, more than a pipe holds unread, and an odd length, so that a
+    // lost, repeated or reordered slice shows, and so does a download that never resumes after waiting
+    // for its reader.
     std::string body;
-    for (int i = 0; body.size() < 5'300'001; ++i)
+    for (int i = 0; body.size() < 20'000'001; ++i)
         body += std::to_string(i) + ',';
     _server->reply("GET", "/long", 200, body, "text/plain");
-    const auto outcome = awaitTask(BackendClient::get("/long", {}));
+    if (!piped) {
+        const auto outcome = awaitTask(BackendClient::get("/long", {}));
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+        QCOMPARE(outcome.value->body.size(), qsizetype(body.size()));
+        QVERIFY(outcome.value->body == QByteArray::fromStdString(body));
+        return;
+    }
+    const auto pipe = std::make_shared<BodyPipe>();
+    auto reader = std::async(std::launch::async, [pipe] {
+        QByteArray read;
+        while (const std::optional<QByteArray> chunk = pipe->read()) {
+            read += *chunk;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return read;
+    });
+    const auto outcome = awaitTask(BackendClient::get("/long", {}, pipe));
     QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
-    QCOMPARE(outcome.value->body.size(), qsizetype(body.size()));
-    QVERIFY(outcome.value->body == QByteArray::fromStdString(body));
+    QVERIFY(outcome.value->body.isEmpty());
+    QCOMPARE(reader.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const QByteArray read = reader.get();
+    QCOMPARE(read.size(), qsizetype(body.size()));
+    QVERIFY(read == QByteArray::fromStdString(body));
+}
+
+void TestBackendClient::failedRequestAbandonsItsPipe()
+{
+    _server->reply("GET", "/missing", 404, "Introuvable", "text/plain");
+    const auto pipe = std::make_shared<BodyPipe>();
+    auto reader = std::async(std::launch::async, [pipe] { return pipe->read(); });
+    const auto outcome = awaitTask(BackendClient::get("/missing", {}, pipe));
+    // The body of a failure is its error's, never the reader's, and the reader stops waiting.
+    const auto error = outcome.errorAs<HttpError>();
+    QVERIFY(error);
+    QCOMPARE(error->message(), std::optional<QString>(QStringLiteral("Introuvable")));
+    QTRY_COMPARE(reader.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    QVERIFY(!reader.get());
 }
 
 QTEST_GUILESS_MAIN(TestBackendClient)
