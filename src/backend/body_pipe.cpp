@@ -15,7 +15,7 @@ void BodyPipe::write(QByteArray chunk)
     if (chunk.isEmpty())
         return;
     const std::lock_guard lock(_mutex);
-    if (_closed || _abandoned)
+    if (_closed || _abandoned || _readerGone)
         return;
     _unread += chunk.size();
     _chunks.push_back(std::move(chunk));
@@ -32,15 +32,25 @@ void BodyPipe::close()
 
 void BodyPipe::abandon()
 {
+    _dropUnread(_abandoned);
+}
+
+void BodyPipe::stopReading()
+{
+    _dropUnread(_readerGone);
+}
+
+void BodyPipe::_dropUnread(bool &flag)
+{
     std::deque<QByteArray> dropped;
     {
         const std::lock_guard lock(_mutex);
-        _abandoned = true;
+        flag = true;
         dropped.swap(_chunks);
         _unread = 0;
         _changed.notify_all();
     }
-    // `dropped` goes here, outside the lock: freeing a long body is no reason to keep the reader waiting.
+    // `dropped` goes here, outside the lock: freeing a long body is no reason to keep the other side waiting.
 }
 
 qint64 BodyPipe::unread()
@@ -59,8 +69,8 @@ QByteArray BodyPipe::contentType()
 std::optional<QByteArray> BodyPipe::read()
 {
     std::unique_lock lock(_mutex);
-    _changed.wait(lock, [this] { return !_chunks.empty() || _closed || _abandoned; });
-    if (_abandoned || _chunks.empty())
+    _changed.wait(lock, [this] { return !_chunks.empty() || _closed || _abandoned || _readerGone; });
+    if (_abandoned || _readerGone || _chunks.empty())
         return std::nullopt;
     QByteArray chunk = std::move(_chunks.front());
     _chunks.pop_front();

@@ -21,13 +21,19 @@ public:
     // How much is written and not read yet.
     qint64 unread();
 
-    // Reader's side, both waiting for the writer. The Content-Type; empty when the body was abandoned
-    // before it began.
+    // Reader's side; the first two wait for the writer. The Content-Type; empty when the body was
+    // abandoned before it began.
     QByteArray contentType();
     // The next chunk, or nothing once the body is all read, or abandoned.
     std::optional<QByteArray> read();
+    // Nothing more will be read (the reader has found what it needed, or given up): whatever is written
+    // from then on is dropped, so the writer never waits for it.
+    void stopReading();
 
 private:
+    // Sets `flag` and drops every chunk not read yet.
+    void _dropUnread(bool &flag);
+
     std::mutex _mutex;
     std::condition_variable _changed;
     std::deque<QByteArray> _chunks;
@@ -36,4 +42,5 @@ private:
     bool _begun = false;
     bool _closed = false;
     bool _abandoned = false;
+    bool _readerGone = false;
 };

@@ -28,6 +28,11 @@ qsizetype cutCharacterStart(const QByteArray &bytes)
 
 ReplyTextStream::ReplyTextStream(BodyPipe &pipe) : _pipe(pipe) { }
 
+ReplyTextStream::~ReplyTextStream()
+{
+    _pipe.stopReading();
+}
+
 ReplyTextStream::int_type ReplyTextStream::underflow()
 {
     if (gptr() < egptr())

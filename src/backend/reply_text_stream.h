@@ -13,6 +13,8 @@ class ReplyTextStream : public std::streambuf
 {
 public:
     explicit ReplyTextStream(BodyPipe &pipe);
+    // Whatever of the body is left unread is not waited for.
+    ~ReplyTextStream() override;
 
 protected:
     int_type underflow() override;
