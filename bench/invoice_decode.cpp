@@ -7,6 +7,8 @@
 
 #include "backend/api.h"
 #include "backend/backend_client.h"
+#include "backend/body_pipe.h"
+#include "backend/reply_text_stream.h"
 #include "backend/search_model.h"
 #include "bench_support.h"
 #include "invoice_fixture.h"
@@ -14,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <istream>
 #include <map>
 
 namespace {
@@ -49,9 +52,25 @@ void parseJson(benchmark::State &state)
 
 void decodeInvoiceList(benchmark::State &state)
 {
-    // From the reply as BackendClient hands it over to the records getFactures returns.
-    const HttpReply reply{200, replyBytes(), InvoiceListBackend::contentType};
-    timeBuilding(state, [&reply] { return InvoiceModel::listFromJson(reply.textUtf8()); });
+    // From the reply's body as BackendClient pipes it, in the slices it takes it in, to the records
+    // getFactures returns; the pipe is filled before the clock starts.
+    for (auto _ : state) {
+        state.PauseTiming();
+        BodyPipe body;
+        body.begin(InvoiceListBackend::contentType);
+        constexpr qsizetype slice = 2 * 1024 * 1024;
+        for (qsizetype from = 0; from < replyBytes().size(); from += slice)
+            body.write(replyBytes().mid(from, slice));
+        body.close();
+        state.ResumeTiming();
+        ReplyTextStream text(body);
+        std::istream utf8(&text);
+        QList<InvoiceModel> invoices = InvoiceModel::listFromJson(utf8);
+        benchmark::DoNotOptimize(invoices);
+        state.PauseTiming();
+        invoices = {};
+        state.ResumeTiming();
+    }
 }
 
 // The whole operation against a cpp-httplib server on loopback, in this process.

@@ -3,7 +3,7 @@
 // meanwhile, then a scroll from top to bottom a page at a time counting the rows each frame paints and
 // the CPU time of each frame, and the memory the list takes against the size of the reply.
 // Runs offscreen; the time to the first paint is wall time, best of a few runs; the stall is the
-// longest of two other runs.
+// longest of two other runs, which also time closing the page.
 //
 //   bench_invoice_list [invoice count, default 100000]
 
@@ -83,6 +83,7 @@ struct Run
     qint64 peakGrowth = 0;        // highest resident memory over the baseline
     qint64 heldGrowth = 0;        // resident memory over the baseline once the table is painted
     double stallSeconds = 0;      // longest the event loop went without running, request to first paint
+    double leaveSeconds = 0;      // closing the page: the UI thread busy in one go
     int rows = 0;
 };
 
@@ -97,12 +98,15 @@ Run showList(bool probeStalls)
         probe.start();
     QElapsedTimer timer;
     timer.start();
-    const Shown shown = openList();
+    Shown shown = openList();
     run.firstPaintSeconds = timer.nsecsElapsed() / 1e9;
     run.stallSeconds = probe.longest();
     run.heldGrowth = BenchSupport::residentBytes() - baseline;
     run.peakGrowth = BenchSupport::peakResidentBytes() - baseline;
     run.rows = shown.table->model()->rowCount();
+    timer.restart();
+    shown.page.reset();
+    run.leaveSeconds = timer.nsecsElapsed() / 1e9;
     return run;
 }
 
@@ -158,7 +162,9 @@ int main(int argc, char **argv)
     Run best = showList(true);
     if (best.rows != count)
         qFatal("the table shows %d rows, not %d", best.rows, count);
-    best.stallSeconds = std::max(best.stallSeconds, showList(true).stallSeconds);
+    const Run second = showList(true);
+    best.stallSeconds = std::max(best.stallSeconds, second.stallSeconds);
+    best.leaveSeconds = std::max(best.leaveSeconds, second.leaveSeconds);
     best.firstPaintSeconds = showList(false).firstPaintSeconds;
     for (int i = 0; i < 2; ++i)
         best.firstPaintSeconds = std::min(best.firstPaintSeconds, showList(false).firstPaintSeconds);
@@ -167,6 +173,8 @@ int main(int argc, char **argv)
     using namespace BenchSupport;
     figure("1", QStringLiteral("longest UI-thread stall while %1 invoices load and paint").arg(count),
            milliseconds(best.stallSeconds), "< 50 ms", best.stallSeconds < 0.050);
+    figure("1", QStringLiteral("  closing the page on those invoices, longest of two"), milliseconds(best.leaveSeconds),
+           "< 50 ms", best.leaveSeconds < 0.050);
     figure("3", "scroll top to bottom: most rows painted in one frame",
            QStringLiteral("%1 (%2 in view)").arg(scroll.mostRowsInAFrame).arg(scroll.visibleRows), "<= rows in view",
            scroll.mostRowsInAFrame <= scroll.visibleRows);

@@ -14,8 +14,8 @@ constexpr qint64 largestReservation = 256 * 1024 * 1024;
 constexpr qint64 sliceSize = 2 * 1024 * 1024;
 // What a pipe's reader may have waiting before the download pauses for it, and what the network layer
 // then holds (it stops reading the socket once that much is waiting in the reply).
-constexpr qint64 pipeBacklog = 4 * sliceSize;
-constexpr qint64 networkBacklog = 4 * sliceSize;
+constexpr qint64 pipeBacklog = 2 * sliceSize;
+constexpr qint64 networkBacklog = 2 * sliceSize;
 
 QByteArray contentTypeOf(const QNetworkReply *reply)
 {
