@@ -3,7 +3,7 @@
 // meanwhile, then a scroll from top to bottom a page at a time counting the rows each frame paints and
 // the CPU time of each frame, and the memory the list takes against the size of the reply.
 // Runs offscreen; the time to the first paint is wall time, best of a few runs; the stall is the
-// longest of two other runs, which also time closing the page.
+// longest of two other runs, which also time closing the page; sorting is timed on its own run.
 //
 //   bench_invoice_list [invoice count, default 100000]
 
@@ -145,6 +145,21 @@ Scroll scrollThrough()
     return scroll;
 }
 
+// Sorting by a column runs on the UI thread in one go: the longest of a text column and an amount.
+double longestSortSeconds()
+{
+    const Shown shown = openList();
+    double longest = 0;
+    for (int column : {1 /* Destination */, 7 /* Montant */}) {
+        QElapsedTimer timer;
+        timer.start();
+        shown.table->sortByColumn(column, Qt::AscendingOrder);
+        longest = std::max(longest, timer.nsecsElapsed() / 1e9);
+        waitForPaint(*shown.counter, 5000);
+    }
+    return longest;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -169,12 +184,15 @@ int main(int argc, char **argv)
     for (int i = 0; i < 2; ++i)
         best.firstPaintSeconds = std::min(best.firstPaintSeconds, showList(false).firstPaintSeconds);
     const Scroll scroll = scrollThrough();
+    const double sortSeconds = longestSortSeconds();
 
     using namespace BenchSupport;
     figure("1", QStringLiteral("longest UI-thread stall while %1 invoices load and paint").arg(count),
            milliseconds(best.stallSeconds), "< 50 ms", best.stallSeconds < 0.050);
     figure("1", QStringLiteral("  closing the page on those invoices, longest of two"), milliseconds(best.leaveSeconds),
            "< 50 ms", best.leaveSeconds < 0.050);
+    figure("1", QStringLiteral("  sorting them by a column, longest of a text and an amount"), milliseconds(sortSeconds),
+           "< 50 ms", sortSeconds < 0.050);
     figure("3", "scroll top to bottom: most rows painted in one frame",
            QStringLiteral("%1 (%2 in view)").arg(scroll.mostRowsInAFrame).arg(scroll.visibleRows), "<= rows in view",
            scroll.mostRowsInAFrame <= scroll.visibleRows);
