@@ -8,10 +8,12 @@
 #include "invoice_json.h"
 #include "navigation/navigator.h"
 #include "platform/clock.h"
+#include "platform/off_thread.h"
 #include "platform/scripted_file_dialogs.h"
 #include "screens/facturations_interco_page.h"
 #include "support/find_widget.h"
 #include "support/quiet.h"
+#include "support/raw_reply_server.h"
 #include "support/screen_test.h"
 #include "support/screenshot.h"
 
@@ -67,7 +69,8 @@ private Q_SLOTS:
     void emptyReplyShowsEmptyStateWithoutDownload();
     void failedLoadShowsItsView_data();
     void failedLoadShowsItsView();
-    void leavingWhileTheListDecodesIsSafe();
+    void leavingWhileTheListArrivesIsSafe();
+    void leavingWhileTheListIsSummedIsSafe();
     void rowsShowTheFigures();
     void rowOpensDetailAndBackKeepsTheList();
     void uploadButtonOpensRegistration();
@@ -224,10 +227,34 @@ void TestFacturationsPage::failedLoadShowsItsView()
 
 // The list decodes on a worker thread; the page may be gone by the time it is done. The load then ends
 // without touching the page, and the list opened again shows.
-void TestFacturationsPage::leavingWhileTheListDecodesIsSafe()
+void TestFacturationsPage::leavingWhileTheListArrivesIsSafe()
+{
+    // The headers and the first invoice of a longer list, then nothing more: the worker that decodes the
+    // list as it arrives waits for the rest.
+    const std::string start = "[" + first.json() + ",";
+    auto stalled = std::make_unique<RawReplyServer>(
+        QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n")
+            + QByteArray::fromStdString(start),
+        false);
+    stalled->makeCurrent();
+    auto page = std::make_unique<FacturationsIntercoPage>();
+    QTRY_COMPARE(stalled->answered(), 1);
+    QTRY_COMPARE(OffThread::waitingPool().activeThreadCount(), 1);
+    page.reset();
+    // The request outlives the page until the backend ends it; then nothing is left waiting for the rest.
+    stalled.reset();
+    QTRY_COMPARE(OffThread::waitingPool().activeThreadCount(), 0);
+
+    _screen->server().makeCurrent();
+    openWith(invoiceList({first, second, third}));
+    QTRY_VERIFY(_screen->page() && table() && table()->isVisible());
+    QCOMPARE(table()->model()->rowCount(), 3);
+}
+
+void TestFacturationsPage::leavingWhileTheListIsSummedIsSafe()
 {
     _screen->server().reply("GET", "/api/v1/factures", 200, invoiceList({first, second, third}));
-    // A single worker, kept busy: the decoding waits in the pool's queue until the page is gone. One
+    // A single worker, kept busy: the list's summary waits in the pool's queue until the page is gone. One
     // worker also runs the jobs of both loads in turn, so the first load has ended when the second shows.
     QThreadPool *pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
