@@ -1,9 +1,9 @@
 // Start-up: from starting the process to its first frame (the splash screen) and to the login screen
 // painted (offscreen, no stored session), against two yardsticks: a minimal Qt Widgets program with one
 // window and one button, and the same program reading one keyring entry before it shows its window (the
-// login screen cannot come up before the keyring has answered). The three run in turns, several times
-// each; the best time of each counts, and the steps of each start-up (from the paint probe's marks) are
-// given as medians. Run it inside scripts/with-keyring, so that the session lookup meets a keyring that
+// login screen cannot come up before the keyring has answered); both again with a window of the app's size,
+// for comparison only. All run in turns, several times each; the best time of each counts, and the steps
+// of each start-up (from the paint probe's marks) are given as medians. Run it inside scripts/with-keyring, so that the session lookup meets a keyring that
 // holds nothing.
 //
 //   bench_startup [rounds, default 7]
@@ -39,7 +39,7 @@ struct Start
     double at(const QByteArray &mark) const { return marks.value(mark, std::numeric_limits<double>::quiet_NaN()); }
 };
 
-Start startOnce(const QString &program)
+Start startOnce(const QString &program, const QStringList &arguments = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -47,7 +47,7 @@ Start startOnce(const QString &program)
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const qint64 started = monotonicNanoseconds();
-    process.start(program, {});
+    process.start(program, arguments);
     const auto since = [started](const QByteArray &nanoseconds) { return (nanoseconds.toLongLong() - started) / 1e9; };
     Start start;
     while (start.residentBytes == 0 && (process.canReadLine() || process.waitForReadyRead(30000))) {
@@ -127,11 +127,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const QString folder = QCoreApplication::applicationDirPath();
-    Starts login, minimal, keychain;
+    // The yardsticks once more with a window as large as the application's first one (MyApp): painting a
+    // window costs in proportion to its pixels, a small window's few against the app's million.
+    const QStringList appSize{QStringLiteral("1280"), QStringLiteral("800")};
+    Starts login, minimal, keychain, minimalAtAppSize, keychainAtAppSize;
     for (int i = 0; i < rounds; ++i) {
         login.all.append(startOnce(folder + QStringLiteral("/bench_startup_app")));
         minimal.all.append(startOnce(folder + QStringLiteral("/bench_startup_minimal")));
         keychain.all.append(startOnce(folder + QStringLiteral("/bench_startup_keychain")));
+        minimalAtAppSize.all.append(startOnce(folder + QStringLiteral("/bench_startup_minimal"), appSize));
+        keychainAtAppSize.all.append(startOnce(folder + QStringLiteral("/bench_startup_keychain"), appSize));
     }
 
     using namespace BenchSupport;
@@ -149,6 +154,13 @@ int main(int argc, char **argv)
            loginScreen <= 1.3 * keyring);
     figure("5", "  login / minimal window (the yardstick without the keyring)", ratio(loginScreen / window),
            QStringLiteral("<= 1.5x"), loginScreen <= 1.5 * window);
+
+    const double windowAtAppSize = minimalAtAppSize.best(painted);
+    const double keyringAtAppSize = keychainAtAppSize.best(painted);
+    figure("5", "the same two yardsticks with a window of the app's size (1280 x 800), for comparison",
+           milliseconds(windowAtAppSize) + " / " + milliseconds(keyringAtAppSize));
+    figure("5", "  splash / minimal window of that size", ratio(splash / windowAtAppSize));
+    figure("5", "  login / keyring program of that size", ratio(loginScreen / keyringAtAppSize));
 
     const qint64 resident = login.mostResident();
     figure("5", "resident memory at the login screen (most of all runs)", megabytes(resident),
