@@ -3,8 +3,8 @@
 // window and one button, and the same program reading one keyring entry before it shows its window (the
 // login screen cannot come up before the keyring has answered); both again with a window of the app's size,
 // for comparison only. All run in turns, several times each; the best time of each counts, and the steps
-// of each start-up (from the paint probe's marks) are given as medians. Run it inside scripts/with-keyring, so that the session lookup meets a keyring that
-// holds nothing.
+// of each start-up (from the paint probe's marks) are given as medians. Run it inside scripts/with-keyring,
+// so that the session lookup meets a keyring that holds nothing.
 //
 //   bench_startup [rounds, default 7]
 
