@@ -92,11 +92,6 @@ QUrl BackendClient::_endpoint(const QByteArray &path)
     return QUrl::fromEncoded(baseUrlSetting().toUtf8() + path, QUrl::StrictMode);
 }
 
-QCoro::Task<HttpReply> BackendClient::get(QByteArray path, HeaderList headers)
-{
-    co_return co_await get(std::move(path), std::move(headers), nullptr);
-}
-
 QCoro::Task<HttpReply> BackendClient::get(QByteArray path, HeaderList headers, std::shared_ptr<BodyPipe> into)
 {
     const QUrl url = _endpoint(path);

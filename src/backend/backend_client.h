@@ -37,10 +37,9 @@ public:
     static void setBaseUrlForTesting(const QString &baseUrl);
 
     // `path` is already percent-encoded where it holds identifiers (Utils::encodePathSegment).
-    static QCoro::Task<HttpReply> get(QByteArray path, HeaderList headers);
-    // The same, with the body of a successful reply written into `into` as it arrives (the reply returned
-    // then has none), and `into` closed once the body is whole. A failed request abandons it.
-    static QCoro::Task<HttpReply> get(QByteArray path, HeaderList headers, std::shared_ptr<BodyPipe> into);
+    // With `into`, the body of a successful reply is written there as it arrives (the reply returned then
+    // has none), and `into` is closed once the body is whole. A failed request abandons it.
+    static QCoro::Task<HttpReply> get(QByteArray path, HeaderList headers, std::shared_ptr<BodyPipe> into = {});
     static QCoro::Task<HttpReply> post(QByteArray path, HeaderList headers, QByteArray body);
     // Takes ownership of `multipart`; file parts stream from their devices while the request is sent.
     static QCoro::Task<HttpReply> postMultipart(QByteArray path, HeaderList headers, QHttpMultiPart *multipart);
