@@ -1,5 +1,7 @@
 #include "components/after_first_frame.h"
 #include "platform/app_icon.h"
+#include "platform/assets.h"
+#include "platform/icons.h"
 #include "shell/my_app.h"
 #include "shell/setup_locator.h"
 #include "shell/window_geometry.h"
@@ -9,6 +11,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Decoded on a worker while Qt starts up: the logo is most of what the splash screen's first frame
+    // waits for.
+    Assets::preload({QStringLiteral("assets/logo.png")});
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallyvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tallyvane"));
@@ -18,9 +23,13 @@ int main(int argc, char *argv[])
     setupLocator();
     MyApp window;
     new WindowGeometry(&window); // owned by the window
-    // After the splash screen's first frame: decoding the icon at every size would hold that frame back
-    // longer than the splash's own logo. Task bars pick it up when it comes.
-    afterFirstFrame(&window, [] { QApplication::setWindowIcon(applicationIcon()); });
+    // After the splash screen's first frame, on workers while the start-up waits for the keyring: the
+    // fonts, which the splash does not draw with, and the icon at every size, which would hold that frame
+    // back longer than the splash's own logo. Task bars pick the icon up when it comes.
+    afterFirstFrame(&window, [&window] {
+        Icons::preload();
+        Assets::preload(applicationIconAssets()).then(&window, [] { QApplication::setWindowIcon(applicationIcon()); });
+    });
     window.show();
     return app.exec();
 }

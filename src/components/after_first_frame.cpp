@@ -1,5 +1,6 @@
 #include "components/after_first_frame.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
 #include <QWidget>
@@ -12,15 +13,17 @@ public:
     FirstFrameWatcher(QWidget *widget, std::function<void()> callback)
         : QObject(widget), _widget(widget), _callback(std::move(callback))
     {
-        widget->installEventFilter(this);
+        // Every paint of the application is looked at, not only the widget's: a window whose pages cover it
+        // entirely never paints itself, only its children do.
+        QCoreApplication::instance()->installEventFilter(this);
         widget->update();
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == _widget && event->type() == QEvent::Paint) {
-            _widget->removeEventFilter(this);
+        if (event->type() == QEvent::Paint && _isWithinWidget(watched)) {
+            QCoreApplication::instance()->removeEventFilter(this);
             // Queued: the paint this event starts finishes first.
             QMetaObject::invokeMethod(
                 this,
@@ -35,6 +38,11 @@ protected:
     }
 
 private:
+    bool _isWithinWidget(QObject *object) const
+    {
+        return object == _widget || (object->isWidgetType() && _widget->isAncestorOf(static_cast<QWidget *>(object)));
+    }
+
     QWidget *_widget;
     std::function<void()> _callback;
 };

@@ -7,8 +7,15 @@
 QIcon applicationIcon()
 {
     QIcon icon;
-    const QStringList files = QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.png")}, QDir::Files);
-    for (const QString &file : files)
-        icon.addPixmap(Assets::pixmap(QStringLiteral("icons/") + file));
+    for (const QString &asset : applicationIconAssets())
+        icon.addPixmap(Assets::pixmap(asset));
     return icon;
+}
+
+QStringList applicationIconAssets()
+{
+    QStringList assets = QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.png")}, QDir::Files);
+    for (QString &file : assets)
+        file.prepend(QStringLiteral("icons/"));
+    return assets;
 }

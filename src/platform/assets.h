@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QFuture>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 // Packaged images, addressed by their asset path ("assets/logo.png").
 namespace Assets {
+
+// Starts decoding `assetPaths` on the thread pool; the first pixmap() of each then takes the decoded
+// image instead of decoding it on the UI thread. Call from the UI thread, before or after the
+// application exists. The future finishes when all of them are decoded.
+QFuture<void> preload(const QStringList &assetPaths);
 
 QPixmap pixmap(const QString &assetPath);
 // Scaled to `width` logical pixels, aspect ratio kept, sharp on high-density screens.

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QThreadPool>
 
 namespace Icons {
 
@@ -18,6 +19,14 @@ QString family()
 }
 
 } // namespace
+
+void preload()
+{
+    QThreadPool::globalInstance()->start([] {
+        QFontDatabase::families();
+        family();
+    });
+}
 
 QFont font(int pixelSize)
 {

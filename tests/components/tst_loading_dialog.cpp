@@ -62,6 +62,7 @@ class TestLoadingDialog : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void callbackRunsAfterTheFirstPaint_data();
     void callbackRunsAfterTheFirstPaint();
     void closeBeforeFirstFrameRemovesItRightAfterThatFrame();
     void twoClosesRemoveOneRouteAndShareTheCompletion();
@@ -97,11 +98,28 @@ QWidget *TestLoadingDialog::modalPage() const
     return top && top->modal ? top->page.data() : nullptr;
 }
 
+void TestLoadingDialog::callbackRunsAfterTheFirstPaint_data()
+{
+    QTest::addColumn<bool>("coveredByPage");
+    QTest::newRow("a widget that paints itself") << false;
+    // Like the main window: its opaque page covers it, so only the page paints.
+    QTest::newRow("a window covered by an opaque page") << true;
+}
+
 void TestLoadingDialog::callbackRunsAfterTheFirstPaint()
 {
+    QFETCH(bool, coveredByPage);
     QWidget widget;
+    widget.resize(200, 100);
+    auto *page = new QWidget(&widget);
+    page->setAutoFillBackground(true);
+    (new QVBoxLayout(&widget))->setContentsMargins(0, 0, 0, 0);
+    if (coveredByPage)
+        widget.layout()->addWidget(page);
+    else
+        page->hide();
     PaintCounter counter;
-    widget.installEventFilter(&counter);
+    (coveredByPage ? page : &widget)->installEventFilter(&counter);
     int paintsAtCallback = -1;
     afterFirstFrame(&widget, [&] { paintsAtCallback = counter.paints; });
     QVERIFY(staysQuiet([&paintsAtCallback] { return paintsAtCallback != -1; }));

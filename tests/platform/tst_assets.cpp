@@ -1,6 +1,7 @@
 #include "platform/app_icon.h"
 #include "platform/assets.h"
 
+#include <QPixmapCache>
 #include <QTest>
 #include <algorithm>
 
@@ -12,6 +13,8 @@ private Q_SLOTS:
     void readsEveryPackagedImage_data();
     void readsEveryPackagedImage();
     void unknownAssetIsEmpty();
+    void preloadedImageIsTheSameImage_data();
+    void preloadedImageIsTheSameImage();
     void applicationIconAtEverySize();
 };
 
@@ -42,6 +45,41 @@ void TestAssets::readsEveryPackagedImage()
 void TestAssets::unknownAssetIsEmpty()
 {
     QVERIFY(Assets::pixmap(QStringLiteral("assets/missing.png")).isNull());
+}
+
+void TestAssets::preloadedImageIsTheSameImage_data()
+{
+    QTest::addColumn<bool>("waitForDecoding");
+    QTest::newRow("decoded before it is asked for") << true;
+    QTest::newRow("asked for right away") << false;
+}
+
+// Decoded on a worker, the logo is the image decoded on the spot, pixel for pixel; shown at its near size
+// it gets the ratio that gives it that width, and the pixmap scaled from it afterwards stays right.
+void TestAssets::preloadedImageIsTheSameImage()
+{
+    QFETCH(bool, waitForDecoding);
+    QPixmapCache::clear();
+    const QString logo = QStringLiteral("assets/logo.png");
+    const QImage onTheSpot = Assets::pixmap(logo).toImage();
+    QPixmapCache::clear();
+
+    QFuture<void> decoding = Assets::preload({logo, QStringLiteral("assets/missing.png")});
+    if (waitForDecoding)
+        decoding.waitForFinished();
+    const QPixmap splash = Assets::scaledToWidth(logo, 296, 2.0);
+    QImage shown = splash.toImage();
+    shown.setDevicePixelRatio(1.0);
+    QCOMPARE(shown, onTheSpot);
+    QCOMPARE(splash.deviceIndependentSize().width(), 296.0);
+    QVERIFY(Assets::pixmap(QStringLiteral("assets/missing.png")).isNull());
+    decoding.waitForFinished();
+
+    const QPixmap fitted = Assets::scaledToFit(logo, QSize(300, 55), 2.0);
+    QCOMPARE(fitted.devicePixelRatio(), 2.0);
+    QCOMPARE(fitted.deviceIndependentSize().toSize(), QSize(150, 55));
+    QCOMPARE(splash.deviceIndependentSize().width(), 296.0); // the page showing it is left as it was
+    QPixmapCache::clear();
 }
 
 // The window's icon: each size drawn for itself, the orange tile inside a transparent margin.
