@@ -11,10 +11,10 @@
 
 int main(int argc, char *argv[])
 {
-    // Decoded on a worker while Qt starts up: the logo is most of what the splash screen's first frame
-    // waits for.
-    Assets::preload({QStringLiteral("assets/logo.png")});
     QApplication app(argc, argv);
+    // Decoded on a worker while the window is built: the logo is most of what the splash screen's first
+    // frame waits for. Not before the application exists, which sets up the paths image readers look in.
+    Assets::preload({QStringLiteral("assets/logo.png")});
     QApplication::setApplicationName(QStringLiteral("Tallyvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tallyvane"));
     // Lets task bars match the window to its menu entry (the Wayland app id).
