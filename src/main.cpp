@@ -9,12 +9,23 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+namespace {
+
+// The logo is most of what the splash screen's first frame waits for: it decodes on a worker while the
+// application loads its platform plugin. Run from within the QApplication constructor, once the paths that
+// image readers look in are set, not earlier: setting them is not safe against a reader on another thread.
+void preloadSplashLogo()
+{
+    Assets::preload({QStringLiteral("assets/logo.png")});
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(preloadSplashLogo)
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    // Decoded on a worker while the window is built: the logo is most of what the splash screen's first
-    // frame waits for. Not before the application exists, which sets up the paths image readers look in.
-    Assets::preload({QStringLiteral("assets/logo.png")});
     QApplication::setApplicationName(QStringLiteral("Tallyvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tallyvane"));
     // Lets task bars match the window to its menu entry (the Wayland app id).

@@ -9,8 +9,9 @@
 namespace Assets {
 
 // Starts decoding `assetPaths` on the thread pool; the first pixmap() of each then takes the decoded
-// image instead of decoding it on the UI thread. Call from the UI thread once the application exists.
-// The future finishes when all of them are decoded.
+// image instead of decoding it on the UI thread. Call from the UI thread, not before the application's
+// constructor has set its library paths (its startup functions run just after). The future finishes when
+// all of them are decoded.
 QFuture<void> preload(const QStringList &assetPaths);
 
 QPixmap pixmap(const QString &assetPath);
