@@ -1,6 +1,9 @@
 #include "platform/app_icon.h"
 #include "platform/assets.h"
+#include "platform/icons.h"
+#include "platform/material_icons.h"
 
+#include <QFontInfo>
 #include <QPixmapCache>
 #include <QTest>
 #include <algorithm>
@@ -16,6 +19,7 @@ private Q_SLOTS:
     void preloadedImageIsTheSameImage_data();
     void preloadedImageIsTheSameImage();
     void applicationIconAtEverySize();
+    void iconFontDrawsItsGlyphs();
 };
 
 void TestAssets::readsEveryPackagedImage_data()
@@ -98,6 +102,23 @@ void TestAssets::applicationIconAtEverySize()
         QCOMPARE(qAlpha(tile), 255);
         QVERIFY2(qRed(tile) > 200 && qBlue(tile) < 80, qPrintable(QColor(tile).name()));
     }
+}
+
+// The embedded icon font, registered from the resources by a worker while the test asks for it: a glyph
+// comes out of that font, not a fallback, and leaves ink.
+void TestAssets::iconFontDrawsItsGlyphs()
+{
+    Icons::preload();
+    const QFont font = Icons::font(24);
+    QVERIFY(!font.family().isEmpty());
+    QCOMPARE(QFontInfo(font).family(), font.family());
+    const QImage glyph = Icons::pixmap(MaterialIcons::person, Qt::black, 24, 1.0).toImage();
+    int inked = 0;
+    for (int y = 0; y < glyph.height(); ++y) {
+        for (int x = 0; x < glyph.width(); ++x)
+            inked += qAlpha(glyph.pixel(x, y)) > 128 ? 1 : 0;
+    }
+    QVERIFY2(inked > 24 * 24 / 10, qPrintable(QString::number(inked)));
 }
 
 QTEST_MAIN(TestAssets)
