@@ -65,7 +65,8 @@ QPixmap pixmap(const QString &assetPath)
     // A preloaded image is usually decoded by the time its screen asks; otherwise this waits for the
     // worker, which has had a head start.
     const Preloaded preloaded = preloading().take(assetPath);
-    result = QPixmap::fromImage(preloaded.decoding.isValid() ? preloaded.decoding.resultAt(preloaded.index) : decode(assetPath));
+    result = QPixmap::fromImage(preloaded.decoding.isValid() ? preloaded.decoding.resultAt(preloaded.index)
+                                                             : decode(assetPath));
     QPixmapCache::insert(assetPath, result);
     return result;
 }

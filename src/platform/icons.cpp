@@ -15,9 +15,10 @@ QString family()
         // Registered from the resource's own bytes: registered by its file name, a font in the resources is
         // read whole into memory again by the first text drawn with it.
         const QResource resource(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
-        const QByteArray bytes = resource.compressionAlgorithm() == QResource::NoCompression
-            ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size())
-            : resource.uncompressedData();
+        const QByteArray bytes =
+            resource.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size())
+                : resource.uncompressedData();
         const int id = QFontDatabase::addApplicationFontFromData(bytes);
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         return families.isEmpty() ? QString() : families.first();
