@@ -7,7 +7,6 @@
 #include "platform/log.h"
 #include "platform/off_thread.h"
 
-#include <QHttpMultiPart>
 #include <QtConcurrent>
 #include <istream>
 #include <memory>
@@ -140,8 +139,7 @@ QCoro::Task<QByteArray> Api::_upload(QByteArray path, QList<UploadFile> files)
 {
     // Bearer only: the multipart encoder sets the request's own content type with its boundary.
     const HeaderList headers = Utils::getRequestHeader();
-    std::unique_ptr<QHttpMultiPart> form = buildMultipartForm(files);
-    const HttpReply reply = co_await BackendClient::postMultipart(path, headers, form.release());
+    const HttpReply reply = co_await BackendClient::postMultipart(path, headers, files);
     co_return reply.body;
 }
 

@@ -2,13 +2,13 @@
 
 #include "backend/errors.h"
 #include "backend/http_error.h"
+#include "backend/multipart_upload.h"
 #include "backend/reply_body.h"
-#include "backend/reply_text.h"
+#include "platform/off_thread.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
-#include <QHttpMultiPart>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -36,35 +36,32 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
 };
 
+bool isSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+// The headers of every request: the operation's, after the client's own negotiation header, which asks
+// for the body as it is: Qt 6.4 takes a compressed body cut short by a dropped connection for a whole one,
+// and only an uncompressed body can be checked against its Content-Length (see _finish).
+HeaderList requestHeaders(const HeaderList &headers)
+{
+    HeaderList all{{QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity")}};
+    all.append(headers);
+    return all;
+}
+
 QNetworkRequest makeRequest(const QUrl &url, const HeaderList &headers)
 {
     QNetworkRequest request(url);
     // A 3xx is a failure like any other non-2xx status; following it could carry the token elsewhere.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // The client's own negotiation header, asking for the body as it is: Qt 6.4 takes a compressed body
-    // cut short by a dropped connection for a whole one, and only an uncompressed body can be checked
-    // against its Content-Length (see _finish).
-    request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
-    for (const auto &[name, value] : headers)
+    for (const auto &[name, value] : requestHeaders(headers))
         request.setRawHeader(name, value);
     return request;
 }
 
 } // namespace
-
-QString HttpReply::text() const
-{
-    return decodeReplyText(body, contentType);
-}
-
-QByteArray HttpReply::textUtf8() const
-{
-    // Most replies already are that text byte for byte (plain ASCII, or UTF-8 as declared): then the body
-    // is shared, not decoded and encoded again, which for a long list is a copy three times its size.
-    if (replyTextIsBody(body, contentType))
-        return body;
-    return text().toUtf8();
-}
 
 QUrl BackendClient::baseUrl()
 {
@@ -106,13 +103,15 @@ QCoro::Task<HttpReply> BackendClient::post(QByteArray path, HeaderList headers, 
     co_return co_await _finish(_manager().post(makeRequest(url, headers), body));
 }
 
-QCoro::Task<HttpReply> BackendClient::postMultipart(QByteArray path, HeaderList headers, QHttpMultiPart *multipart)
+QCoro::Task<HttpReply> BackendClient::postMultipart(QByteArray path, HeaderList headers, QList<UploadFile> files)
 {
     const QUrl url = _endpoint(path);
     qCDebug(lcHttp) << "POST multipart" << url.path(QUrl::FullyEncoded);
-    QNetworkReply *reply = _manager().post(makeRequest(url, headers), multipart);
-    multipart->setParent(reply); // the parts (and their files) live exactly as long as the transfer
-    co_return co_await _finish(reply);
+    const QFuture<HttpReply> sending = MultipartUpload::post(url, requestHeaders(headers), files);
+    HttpReply reply = co_await OffThread::result(sending);
+    qCDebug(lcHttp) << "status" << reply.status;
+    _requireSuccess(reply);
+    co_return reply;
 }
 
 QCoro::Task<HttpReply> BackendClient::_finish(QNetworkReply *reply, std::shared_ptr<BodyPipe> into)
@@ -149,11 +148,16 @@ QCoro::Task<HttpReply> BackendClient::_finish(QNetworkReply *reply, std::shared_
                                 .arg(announced));
     }
     qCDebug(lcHttp) << "status" << result.status;
-    if (result.status < 200 || result.status > 299) {
-        result.body = body->take();
-        throw HttpError::parse(result.status, result.text());
-    }
-    body->closePipe();
+    // A success hands the pipe anything kept back; a failure's body is its error's, never the reader's.
+    if (isSuccess(result.status))
+        body->closePipe();
     result.body = body->take();
+    _requireSuccess(result);
     co_return result;
+}
+
+void BackendClient::_requireSuccess(const HttpReply &reply)
+{
+    if (!isSuccess(reply.status))
+        throw HttpError::parse(reply.status, reply.text());
 }

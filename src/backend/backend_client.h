@@ -1,34 +1,23 @@
 #pragma once
 
+#include "backend/http_reply.h"
+#include "backend/multipart_form.h"
 #include "backend/utils.h"
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <memory>
 
 class BodyPipe;
-class QHttpMultiPart;
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// A reply with a status inside 200–299.
-struct HttpReply
-{
-    int status = 0;
-    QByteArray body;
-    QByteArray contentType;
-
-    // The body decoded by the charset of its Content-Type.
-    QString text() const;
-    // The same text in UTF-8, as the JSON reader takes it.
-    QByteArray textUtf8() const;
-};
-
 // The one place where requests are built and sent: the base URL, the headers the operation names and
-// nothing else, no cookies, no redirects followed. Statuses outside 200–299 become HttpError, an
-// unreachable backend SocketFailure.
+// nothing else, no cookies, no redirects followed. Every reply returned has a status inside 200–299; the
+// others become HttpError, an unreachable backend SocketFailure.
 class BackendClient
 {
 public:
@@ -41,11 +30,14 @@ public:
     // has none), and `into` is closed once the body is whole. A failed request abandons it.
     static QCoro::Task<HttpReply> get(QByteArray path, HeaderList headers, std::shared_ptr<BodyPipe> into = {});
     static QCoro::Task<HttpReply> post(QByteArray path, HeaderList headers, QByteArray body);
-    // Takes ownership of `multipart`; file parts stream from their devices while the request is sent.
-    static QCoro::Task<HttpReply> postMultipart(QByteArray path, HeaderList headers, QHttpMultiPart *multipart);
+    // A multipart/form-data body with one part per file, streamed from disk while it is sent. A file that
+    // cannot be opened throws FileError before anything is sent.
+    static QCoro::Task<HttpReply> postMultipart(QByteArray path, HeaderList headers, QList<UploadFile> files);
 
 private:
     static QNetworkAccessManager &_manager();
     static QUrl _endpoint(const QByteArray &path);
     static QCoro::Task<HttpReply> _finish(QNetworkReply *reply, std::shared_ptr<BodyPipe> into = {});
+    // Throws HttpError for a status outside 200–299.
+    static void _requireSuccess(const HttpReply &reply);
 };

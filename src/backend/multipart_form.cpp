@@ -5,7 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
+#include <QRandomGenerator>
 
 QByteArray quoteMultipartFileName(const QString &name)
 {
@@ -14,26 +14,52 @@ QByteArray quoteMultipartFileName(const QString &name)
     return quoted;
 }
 
-std::unique_ptr<QHttpMultiPart> buildMultipartForm(const QList<UploadFile> &files)
+MultipartForm::MultipartForm(const QList<UploadFile> &files)
 {
-    auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    // Random, so that no file's bytes can contain it by chance; hexadecimal, so that it needs no quoting.
+    quint32 random[6];
+    QRandomGenerator::system()->fillRange(random);
+    _boundary = "tallyvane-" + QByteArray(reinterpret_cast<const char *>(random), sizeof(random)).toHex();
+
+    QByteArray text;
     for (const UploadFile &upload : files) {
-        // Parented to the form: the file stays open exactly as long as the transfer needs it. Unbuffered:
-        // the form reads it in slices that straddle the part's header, which a buffered QFile would
-        // serve by copying every byte of the file once more through its own buffer.
-        auto *file = new QFile(upload.path, multipart.get());
+        auto file = std::make_unique<QFile>(upload.path);
+        // Unbuffered: the sender reads large slices itself, which QFile's buffer would only copy once more.
         if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw FileError(
                 QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(upload.path, file->errorString()),
                 upload.path);
-
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition", "form-data; name=\"" + upload.fieldName + "\"; filename=\""
-                                                     + quoteMultipartFileName(QFileInfo(upload.path).fileName()) + '"');
-        part.setRawHeader("Content-Type",
-                          getMediaType(upload.path).value_or(QByteArrayLiteral("application/octet-stream")));
-        part.setBodyDevice(file);
-        multipart->append(part);
+        text += "--" + _boundary + "\r\n";
+        text += "Content-Disposition: form-data; name=\"" + upload.fieldName + "\"; filename=\""
+                + quoteMultipartFileName(QFileInfo(upload.path).fileName()) + "\"\r\n";
+        text += "Content-Type: " + getMediaType(upload.path).value_or(QByteArrayLiteral("application/octet-stream"))
+                + "\r\n\r\n";
+        _pieces.push_back({std::exchange(text, {}), nullptr, 0});
+        const qint64 size = file->size();
+        _pieces.push_back({{}, std::move(file), size});
+        text = "\r\n";
     }
-    return multipart;
+    text += "--" + _boundary + "--\r\n";
+    _pieces.push_back({text, nullptr, 0});
+    for (Piece &piece : _pieces) {
+        if (!piece.file)
+            piece.size = piece.text.size();
+    }
+}
+
+MultipartForm::MultipartForm(MultipartForm &&) noexcept = default;
+MultipartForm &MultipartForm::operator=(MultipartForm &&) noexcept = default;
+MultipartForm::~MultipartForm() = default;
+
+QByteArray MultipartForm::contentType() const
+{
+    return "multipart/form-data; boundary=" + _boundary;
+}
+
+qint64 MultipartForm::size() const
+{
+    qint64 total = 0;
+    for (const Piece &piece : _pieces)
+        total += piece.size;
+    return total;
 }

@@ -106,6 +106,11 @@ void TestBadReplies::brokenConnection_data()
         << QByteArray("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 100\r\n\r\n\x1f\x8b\x08")
         << "SocketFailure";
     QTest::newRow("not HTTP at all") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n") << "SocketFailure";
+    QTest::newRow("chunked body without its last chunk")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n[]\r\n") << "SocketFailure";
+    QTest::newRow("complete chunked body")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n[\r\n1\r\n]\r\n0\r\n\r\n")
+        << "none";
     // The one legitimate close: a body without a length ends where the connection does.
     QTest::newRow("complete body ended by the close")
         << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n[]") << "none";

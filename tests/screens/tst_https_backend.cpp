@@ -1,4 +1,7 @@
+#include "backend/api.h"
 #include "backend/auth_service.h"
+#include "backend/errors.h"
+#include "backend/unique_instance.h"
 #include "components/feedback/overlay_notifications.h"
 #include "components/table/my_table.h"
 #include "invoice_json.h"
@@ -15,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QTest>
 
 // A backend reached over HTTPS: the app trusts the certificate authorities of its TLS configuration
@@ -28,6 +32,8 @@ private Q_SLOTS:
     void cleanup();
     void signInAndInvoiceListOverTls();
     void certificateOfAnotherAuthorityIsAConnectionProblem();
+    void uploadChecksTheCertificateToo_data();
+    void uploadChecksTheCertificateToo();
 
 private:
     void signIn();
@@ -126,6 +132,45 @@ void TestHttpsBackend::certificateOfAnotherAuthorityIsAConnectionProblem()
     const auto stored = awaitTask(AuthService::getAuthData());
     QVERIFY(stored.ok());
     QVERIFY(!stored.value->has_value());
+}
+
+void TestHttpsBackend::uploadChecksTheCertificateToo_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::newRow("trusted authority") << true;
+    QTest::newRow("another authority") << false;
+}
+
+void TestHttpsBackend::uploadChecksTheCertificateToo()
+{
+    // Uploads have a connection of their own: the same trust, and the bytes whole through TLS.
+    QFETCH(bool, trusted);
+    const ServerCertificate certificate =
+        (trusted ? _trustedCa : _strangerCa)->issueServerCertificate(QStringLiteral("upload"));
+    RecordingServer server(certificate.certificateFile, certificate.keyFile);
+    server.makeCurrent();
+    server.reply("POST", "/api/v1/upload/address", 201, R"({"ok":true})");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("adresses.xlsx"));
+    QByteArray workbook(3 * 1024 * 1024 + 11, Qt::Uninitialized);
+    for (qsizetype i = 0; i < workbook.size(); ++i)
+        workbook[i] = char(i * 7 % 251);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(workbook) == workbook.size());
+    file.close();
+    locator().update(AuthData{QStringLiteral("u1"), QStringLiteral("tok-1")});
+
+    const auto outcome = awaitTask(Api::uploadAdress({{QStringLiteral("file"), Zfile{path}}}));
+    if (!trusted) {
+        QVERIFY2(outcome.errorAs<SocketFailure>(), qPrintable(outcome.errorText()));
+        QCOMPARE(server.requestCount(), size_t(0));
+        return;
+    }
+    QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+    const RecordedRequest request = server.lastRequest();
+    QCOMPARE(request.header("Authorization"), std::string("Bearer tok-1"));
+    QCOMPARE(request.parts.size(), size_t(1));
+    QVERIFY(QByteArray::fromStdString(request.parts[0].content) == workbook);
 }
 
 QTEST_MAIN(TestHttpsBackend)
