@@ -27,6 +27,31 @@ private:
     QTemporaryDir _dir;
 };
 
+namespace {
+
+// Accepts one connection and leaves it unread, not even into a socket's buffer, until drained: the upload
+// stalls once the system's buffers are full.
+class StalledBackend : public QTcpServer
+{
+public:
+    bool accepted() const { return _descriptor != -1; }
+    // Reads everything from now on, as fast as it comes.
+    void drain()
+    {
+        _connection.setSocketDescriptor(_descriptor);
+        connect(&_connection, &QTcpSocket::readyRead, this, [this] { _connection.readAll(); });
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override { _descriptor = descriptor; }
+
+private:
+    qintptr _descriptor = -1;
+    QTcpSocket _connection;
+};
+
+} // namespace
+
 void TestMultipartUpload::initTestCase()
 {
     QVERIFY(_dir.isValid());
@@ -74,20 +99,19 @@ void TestMultipartUpload::largeFilesArriveWholeAndInOrder()
 
 void TestMultipartUpload::fileThatShrinksWhileSentFails()
 {
-    // A backend that takes nothing until told: the upload stops a few megabytes in, its file open.
-    QTcpServer backend;
+    // The upload stops a few megabytes in, its file open; the file shrinks; then the backend reads on.
+    StalledBackend backend;
     QVERIFY(backend.listen(QHostAddress::LocalHost));
     const QString path = _writeFile(QStringLiteral("shrinks.xlsx"), 64 * 1024 * 1024);
     const QFuture<HttpReply> sent = MultipartUpload::post(
         QUrl(QStringLiteral("http://127.0.0.1:%1/up").arg(backend.serverPort())), {}, {{"file", path}});
-    QTRY_VERIFY(backend.hasPendingConnections());
-    QTcpSocket *connection = backend.nextPendingConnection();
+    QTRY_VERIFY(backend.accepted());
     QTest::qWait(200);
     QVERIFY(QFile::resize(path, 1024 * 1024));
-    connect(connection, &QTcpSocket::readyRead, connection, [connection] { connection->readAll(); });
-    connection->readAll();
+    backend.drain();
 
     // The body would be shorter than announced: a failure naming the file, never a reply.
+    QTRY_VERIFY_WITH_TIMEOUT(sent.isFinished(), 30000);
     const auto outcome = awaitTask(OffThread::result(sent));
     const auto error = outcome.errorAs<FileError>();
     QVERIFY2(error, qPrintable(outcome.errorText()));
