@@ -22,6 +22,7 @@ private Q_SLOTS:
     void initTestCase();
     void brokenConnection_data();
     void brokenConnection();
+    void spreadsheetWithoutItsLastChunk();
     void hugeJunk_data();
     void hugeJunk();
     void invalidUtf8_data();
@@ -106,8 +107,6 @@ void TestBadReplies::brokenConnection_data()
         << QByteArray("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 100\r\n\r\n\x1f\x8b\x08")
         << "SocketFailure";
     QTest::newRow("not HTTP at all") << QByteArray("SSH-2.0-OpenSSH_9.2\r\n") << "SocketFailure";
-    QTest::newRow("chunked body without its last chunk")
-        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n[]\r\n") << "SocketFailure";
     QTest::newRow("complete chunked body")
         << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n1\r\n[\r\n1\r\n]\r\n0\r\n\r\n")
         << "none";
@@ -132,6 +131,14 @@ void TestBadReplies::brokenConnection()
     if (spreadsheet.ok())
         QCOMPARE(*spreadsheet.value, QByteArray("[]"));
     QVERIFY(server.answered() >= 2);
+}
+
+void TestBadReplies::spreadsheetWithoutItsLastChunk()
+{
+    // In chunks, only the last one says the body is whole: without it the spreadsheet was cut, whatever came.
+    RawReplyServer server("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nPK\r\n");
+    server.makeCurrent();
+    QCOMPARE(errorKind(awaitTask(_upload())), QStringLiteral("SocketFailure"));
 }
 
 // clang-format off
