@@ -34,21 +34,15 @@ MultipartForm::MultipartForm(const QList<UploadFile> &files)
                 + quoteMultipartFileName(QFileInfo(upload.path).fileName()) + "\"\r\n";
         text += "Content-Type: " + getMediaType(upload.path).value_or(QByteArrayLiteral("application/octet-stream"))
                 + "\r\n\r\n";
-        _pieces.push_back({std::exchange(text, {}), nullptr, 0});
+        _pieces.push_back({text, nullptr, text.size()});
         const qint64 size = file->size();
         _pieces.push_back({{}, std::move(file), size});
         text = "\r\n";
     }
     text += "--" + _boundary + "--\r\n";
-    _pieces.push_back({text, nullptr, 0});
-    for (Piece &piece : _pieces) {
-        if (!piece.file)
-            piece.size = piece.text.size();
-    }
+    _pieces.push_back({text, nullptr, text.size()});
 }
 
-MultipartForm::MultipartForm(MultipartForm &&) noexcept = default;
-MultipartForm &MultipartForm::operator=(MultipartForm &&) noexcept = default;
 MultipartForm::~MultipartForm() = default;
 
 QByteArray MultipartForm::contentType() const

@@ -30,8 +30,6 @@ public:
     };
 
     explicit MultipartForm(const QList<UploadFile> &files);
-    MultipartForm(MultipartForm &&) noexcept;
-    MultipartForm &operator=(MultipartForm &&) noexcept;
     ~MultipartForm();
 
     // The request's Content-Type, naming the boundary.

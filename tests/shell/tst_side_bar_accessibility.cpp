@@ -1,3 +1,4 @@
+#include "components/feedback/error_screens.h"
 #include "navigation/navigator.h"
 #include "shell/main_page.h"
 #include "shell/side_bar.h"
@@ -109,6 +110,9 @@ void TestSideBarAccessibility::pressActionOpensThePage()
     invoices->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(_main->innerNavigator()->routeNames().last(), QStringLiteral("facturations"));
     QTRY_COMPARE(entryStates(sideBar), selecting(1));
+    // The page's list has loaded: no request outlives the test.
+    QTRY_VERIFY(_screen->page()->findChild<EmptyStateScreen *>()
+                && _screen->page()->findChild<EmptyStateScreen *>()->isVisible());
 }
 
 QTEST_MAIN(TestSideBarAccessibility)
