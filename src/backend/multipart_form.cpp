@@ -7,6 +7,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+namespace {
+
+[[noreturn]] void unreadable(const QString &path, const QString &reason)
+{
+    throw FileError(QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(path, reason), path);
+}
+
+} // namespace
+
 QByteArray quoteMultipartFileName(const QString &name)
 {
     QByteArray quoted = name.toUtf8();
@@ -26,9 +35,7 @@ MultipartForm::MultipartForm(const QList<UploadFile> &files)
         auto file = std::make_unique<QFile>(upload.path);
         // Unbuffered: the sender reads large slices itself, which QFile's buffer would only copy once more.
         if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            throw FileError(
-                QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(upload.path, file->errorString()),
-                upload.path);
+            unreadable(upload.path, file->errorString());
         text += "--" + _boundary + "\r\n";
         text += "Content-Disposition: form-data; name=\"" + upload.fieldName + "\"; filename=\""
                 + quoteMultipartFileName(QFileInfo(upload.path).fileName()) + "\"\r\n";
@@ -44,6 +51,18 @@ MultipartForm::MultipartForm(const QList<UploadFile> &files)
 }
 
 MultipartForm::~MultipartForm() = default;
+
+QByteArray MultipartForm::Piece::readSlice(qint64 length)
+{
+    QByteArray slice(length, Qt::Uninitialized);
+    const qint64 read = length == 0 ? 0 : file->read(slice.data(), length);
+    if (read < 0)
+        unreadable(file->fileName(), file->errorString());
+    if (read == 0 && length > 0)
+        unreadable(file->fileName(), QStringLiteral("le fichier a raccourci pendant l'envoi"));
+    slice.truncate(read);
+    return slice;
+}
 
 QByteArray MultipartForm::contentType() const
 {

@@ -27,6 +27,10 @@ public:
         QByteArray text;
         std::unique_ptr<QFile> file;
         qint64 size = 0;
+
+        // The file's next bytes, `length` of them; throws FileError when it cannot be read or has become
+        // shorter than it was.
+        QByteArray readSlice(qint64 length);
     };
 
     explicit MultipartForm(const QList<UploadFile> &files);

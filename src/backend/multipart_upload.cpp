@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QPointer>
 #include <QPromise>
 #include <QSslSocket>
@@ -104,19 +103,15 @@ private:
                 continue;
             }
             // A slice of its own each time: the socket keeps it, shared, until the system has taken it.
-            QByteArray slice(std::min(sliceSize, piece.size - _offset), Qt::Uninitialized);
-            const qint64 read = slice.isEmpty() ? 0 : piece.file->read(slice.data(), slice.size());
-            if (read <= 0 && !slice.isEmpty()) {
-                const QString reason =
-                    read < 0 ? piece.file->errorString() : QStringLiteral("le fichier a raccourci pendant l'envoi");
-                _fail(std::make_exception_ptr(FileError(
-                    QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(piece.file->fileName(), reason),
-                    piece.file->fileName())));
+            QByteArray slice;
+            try {
+                slice = piece.readSlice(std::min(sliceSize, piece.size - _offset));
+            } catch (...) {
+                _fail(std::current_exception());
                 return;
             }
-            slice.truncate(read);
             _socket->write(slice);
-            _offset += read;
+            _offset += slice.size();
             if (_offset == piece.size) {
                 ++_piece;
                 _offset = 0;
