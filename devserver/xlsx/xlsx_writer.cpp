@@ -1,5 +1,7 @@
 #include "xlsx/xlsx_writer.h"
 
+#include "platform/c_numeric_locale.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -30,8 +32,11 @@ std::filesystem::path temporaryPath()
 
 } // namespace
 
+// Every call into the library is made with a point for decimals: run in-process (the tests), the server
+// shares a process whose locale may be French, and the library prints numbers with the C library.
 XlsxWriter::XlsxWriter(const std::filesystem::path &file, bool constantMemory)
 {
+    const CNumericLocale pointDecimals;
     lxw_workbook_options options{};
     options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
     _workbook = workbook_new_opt(file.c_str(), &options);
@@ -43,13 +48,16 @@ XlsxWriter::XlsxWriter(const std::filesystem::path &file, bool constantMemory)
 
 XlsxWriter::~XlsxWriter()
 {
-    if (_workbook)
+    if (_workbook) {
+        const CNumericLocale pointDecimals;
         workbook_close(_workbook);
+    }
 }
 
 void XlsxWriter::addSheet(const std::string &name, const std::vector<std::string> &header,
                           const std::vector<double> &columnWidths)
 {
+    const CNumericLocale pointDecimals;
     _sheet = workbook_add_worksheet(_workbook, name.c_str());
     if (!_sheet)
         throw std::runtime_error("cannot add sheet " + name);
@@ -64,6 +72,7 @@ void XlsxWriter::addRow(const std::vector<CellValue> &cells)
 {
     if (!_sheet)
         throw std::logic_error("addRow before addSheet");
+    const CNumericLocale pointDecimals;
     for (lxw_col_t column = 0; column < cells.size(); ++column) {
         const auto &cell = cells[column];
         if (const auto *text = std::get_if<std::string>(&cell))
@@ -78,6 +87,7 @@ void XlsxWriter::close()
 {
     auto *workbook = _workbook;
     _workbook = nullptr;
+    const CNumericLocale pointDecimals;
     check(workbook_close(workbook), "workbook");
 }
 

@@ -2,6 +2,7 @@
 
 #include "backend/number_text.h"
 #include "documents/xlsx_library.h"
+#include "platform/c_numeric_locale.h"
 
 #include <QFile>
 #include <algorithm>
@@ -28,6 +29,7 @@ QString workbookPath(const QTemporaryDir &folder)
 
 XlsxSheetWriter::XlsxSheetWriter(const QString &sheetName, const QStringList &header)
 {
+    const CNumericLocale pointDecimals;
     const XlsxLibrary &xlsx = XlsxLibrary::get();
     if (!_folder.isValid())
         throw std::runtime_error("no temporary folder for the workbook: " + _folder.errorString().toStdString());
@@ -55,8 +57,10 @@ XlsxSheetWriter::XlsxSheetWriter(const QString &sheetName, const QStringList &he
 
 XlsxSheetWriter::~XlsxSheetWriter()
 {
-    if (_workbook)
-        XlsxLibrary::get().workbookClose(_workbook); // an unfinished workbook: its file goes with the folder
+    if (_workbook) {
+        const CNumericLocale pointDecimals;
+        XlsxLibrary::get().workbookClose(_workbook);
+    } // an unfinished workbook: its file goes with the folder
 }
 
 void XlsxSheetWriter::_measure(int column, qsizetype characters)
@@ -70,6 +74,7 @@ void XlsxSheetWriter::addRow(const QList<XlsxCell> &cells)
 {
     if (!_workbook)
         throw std::logic_error("row added to a finished workbook");
+    const CNumericLocale pointDecimals;
     const XlsxLibrary &xlsx = XlsxLibrary::get();
     for (int column = 0; column < cells.size(); ++column) {
         const XlsxCell &cell = cells.at(column);
@@ -89,6 +94,7 @@ QByteArray XlsxSheetWriter::finish()
 {
     if (!_workbook)
         throw std::logic_error("workbook already finished");
+    const CNumericLocale pointDecimals;
     const XlsxLibrary &xlsx = XlsxLibrary::get();
     for (size_t column = 0; column < _widths.size(); ++column) {
         const double width = std::clamp(double(_widths[column]) + 2, minimumWidth, maximumWidth);

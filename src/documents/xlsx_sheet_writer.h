@@ -17,6 +17,8 @@ using XlsxCell = std::variant<std::monostate, double, QString>;
 // A workbook of one sheet written row by row: a bold header row that stays in view when the rows scroll,
 // then the data rows; each column as wide as its longest content (within reason). Only one row is held in
 // memory at a time, so a hundred thousand rows cost little. Throws std::runtime_error on any failure.
+// Numbers and widths are written with a decimal point whatever the user's locale: the library prints them
+// with the C library, and the file format knows no other separator.
 class XlsxSheetWriter
 {
 public:

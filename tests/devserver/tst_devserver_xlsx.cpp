@@ -7,9 +7,13 @@
 #include "test_workbooks.h"
 #include "xlsx/bad_workbook.h"
 #include "xlsx/xlsx_reader.h"
+#include "xlsx/xlsx_writer.h"
+#include "xlsx/zip_archive.h"
 
 #include <QRegularExpression>
 #include <QTest>
+#include <clocale>
+#include <cstdio>
 
 using namespace devserver;
 
@@ -74,6 +78,43 @@ private Q_SLOTS:
         QCOMPARE(describe(sheet.rows[3].at(5)), "empty");
         QCOMPARE(sheet.rows[3].number, 4);
         QVERIFY(!sheet.date1904);
+    }
+
+    // The server runs inside the tests' process, whose C library follows the desktop's locale: on a French
+    // one, the library would write "0,25" and a column width of "10,5", which no reader takes.
+    void writesPointDecimalsWhateverTheLocale_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QByteArray>("printed");
+        QTest::newRow("C") << QByteArray("C") << QByteArray("0.25");
+        QTest::newRow("French desktop") << QByteArray("fr_FR.UTF-8") << QByteArray("0,25");
+    }
+
+    void writesPointDecimalsWhateverTheLocale()
+    {
+        QFETCH(QByteArray, locale);
+        QFETCH(QByteArray, printed);
+        struct Restore
+        {
+            std::string locale = std::setlocale(LC_ALL, nullptr);
+            ~Restore() { std::setlocale(LC_ALL, locale.c_str()); }
+        } restore;
+        QVERIFY2(std::setlocale(LC_ALL, locale.constData()), "locale missing: scripts/install-deps generates it");
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "%g", 0.25);
+        QCOMPARE(QByteArray(shown), printed); // the locale really is in force
+
+        const std::string bytes = xlsxBytes([](XlsxWriter &writer) {
+            writer.addSheet("Feuil1", {"tarif"}, {10.5});
+            writer.addRow({0.25});
+            writer.addRow({456.75});
+        });
+        const auto sheet = readFirstSheet(bytes, partLimit);
+        QCOMPARE(describe(sheet.rows[1].at(0)), "number:0.25");
+        QCOMPARE(describe(sheet.rows[2].at(0)), "number:456.75");
+        const std::string xml = ZipArchive(bytes).read("xl/worksheets/sheet1.xml", partLimit).value_or("");
+        QVERIFY2(QRegularExpression(R"(<col [^>]*width="\d+\.\d+")").match(QString::fromStdString(xml)).hasMatch(),
+                 xml.c_str());
     }
 
     // clang-format off

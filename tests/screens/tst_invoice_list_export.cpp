@@ -14,9 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <clocale>
 
 namespace {
 
@@ -60,6 +64,21 @@ std::string part(const QByteArray &workbook, const std::string &name)
     return archive.read(name, maxPart).value_or(std::string());
 }
 
+// The sheet's rows as a second, standard reader sees them (openpyxl): a damaged workbook fails to load there.
+// The system's Python, which has the module from the distribution (a developer's own Python may not).
+QJsonArray openpyxlRows(const QString &path)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import json, sys, openpyxl\n"
+                                                       "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                                       "print(json.dumps([list(row) for row in sheet.values]))"),
+                  path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        qWarning().noquote() << "openpyxl:" << python.readAllStandardError();
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
 } // namespace
 
 // The invoice list exported to an Excel workbook, read back with the stand-in backend's own reader.
@@ -90,6 +109,9 @@ private:
 
 void TestInvoiceListExport::initTestCase()
 {
+    // As the application runs on a French desktop: QApplication has set the C library's locale from the
+    // environment, and "0,25" is what printf writes there. The export must write "0.25" all the same.
+    QVERIFY2(std::setlocale(LC_ALL, "fr_FR.UTF-8"), "locale missing: scripts/install-deps generates it");
     Clock::setSource([] { return QDateTime(QDate(2024, 1, 31), QTime(10, 0)); });
 }
 
@@ -163,6 +185,13 @@ void TestInvoiceListExport::workbookHoldsTheListAsShown()
     for (const std::size_t column : {0, 3, 4, 8})
         QCOMPARE(sheet.rows[1].at(column).kind, Kind::Text);
     QCOMPARE(sheet.rows[2].at(7).kind, Kind::Empty);
+    // A standard reader loads it and sees the same figures as numbers, to the last digit.
+    const QJsonArray standard = openpyxlRows(path);
+    QCOMPARE(standard.size(), 4);
+    QCOMPARE(standard.at(1).toArray().toVariantList(),
+             QVariantList({"ORANGE", "Vantelco", "Voix", "2024-01", "call", 120, 0.5, 150000, "XOF", 300.5}));
+    QCOMPARE(standard.at(3).toArray().toVariantList(),
+             QVariantList({"Éthio Télécom", "Vantelco", "SMS", "2024-01", "sms", 9120, 0.05, 456.75, "EUR", QVariant::fromValue(nullptr)}));
 
     // The header is bold and stays in view; the columns are sized to their content.
     const std::string sheetXml = part(workbook, "xl/worksheets/sheet1.xml");
