@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <zip.h>
 
 namespace {
