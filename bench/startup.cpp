@@ -1,9 +1,11 @@
 // Start-up: from starting the process to its first frame (the splash screen) and to the login screen
-// painted (offscreen, no stored session), against two yardsticks: a minimal Qt Widgets program with one
-// window and one button, and the same program reading one keyring entry before it shows its window (the
-// login screen cannot come up before the keyring has answered); both again with a window of the app's size,
-// for comparison only. All run in turns, several times each; the best time of each counts, and the steps
-// of each start-up (from the paint probe's marks) are given as medians. Run it inside scripts/with-keyring,
+// painted (offscreen, no stored session), against two yardsticks doing the same work with a window of the
+// app's size: a minimal Qt Widgets program with one window and one button, and the same program reading one
+// keyring entry before it shows its window (the login screen cannot come up before the keyring has
+// answered). The targets: first frame at most 1.1x the minimal program, login screen at most 1.3x the
+// keyring program. The yardsticks with a window as small as their button are given beside, for
+// information. All run in turns, several times each; the best time of each counts, and the steps of each
+// start-up (from the paint probe's marks) are given as medians. Run it inside scripts/with-keyring,
 // so that the session lookup meets a keyring that holds nothing.
 //
 //   bench_startup [rounds, default 7]
@@ -141,43 +143,44 @@ int main(int argc, char **argv)
 
     using namespace BenchSupport;
     const double splash = login.best(firstFrame);
-    const double window = minimal.best(painted);
+    const double window = minimalAtAppSize.best(painted);
     figure("5", "start to first frame (the splash screen)", milliseconds(splash));
-    figure("5", "minimal Qt Widgets program: start to its window painted", milliseconds(window));
-    figure("5", "  splash / minimal window", ratio(splash / window), QStringLiteral("<= 1.3x"), splash <= 1.3 * window);
+    figure("5", "minimal Qt Widgets program, window of the app's size (1280 x 800): start to painted",
+           milliseconds(window));
+    figure("5", "  splash / minimal window of that size", ratio(splash / window), QStringLiteral("<= 1.1x"),
+           splash <= 1.1 * window);
 
     const double loginScreen = login.best(painted);
-    const double keyring = keychain.best(painted);
+    const double keyring = keychainAtAppSize.best(painted);
     figure("5", "start to login screen painted (offscreen, no stored session)", milliseconds(loginScreen));
-    figure("5", "minimal program reading one keyring entry before painting", milliseconds(keyring));
-    figure("5", "  login / keyring program", ratio(loginScreen / keyring), QStringLiteral("<= 1.3x"),
+    figure("5", "the same program reading one keyring entry before painting", milliseconds(keyring));
+    figure("5", "  login / keyring program of that size", ratio(loginScreen / keyring), QStringLiteral("<= 1.3x"),
            loginScreen <= 1.3 * keyring);
-    figure("5", "  login / minimal window (the yardstick without the keyring)", ratio(loginScreen / window),
-           QStringLiteral("<= 1.5x"), loginScreen <= 1.5 * window);
 
-    const double windowAtAppSize = minimalAtAppSize.best(painted);
-    const double keyringAtAppSize = keychainAtAppSize.best(painted);
-    figure("5", "the same two yardsticks with a window of the app's size (1280 x 800), for comparison",
-           milliseconds(windowAtAppSize) + " / " + milliseconds(keyringAtAppSize));
-    figure("5", "  splash / minimal window of that size", ratio(splash / windowAtAppSize));
-    figure("5", "  login / keyring program of that size", ratio(loginScreen / keyringAtAppSize));
+    // Small windows paint few pixels against the app's million: given for information, with no target.
+    const double smallWindow = minimal.best(painted);
+    const double smallKeyring = keychain.best(painted);
+    figure("5", "the two yardsticks with a window as small as their button",
+           milliseconds(smallWindow) + " / " + milliseconds(smallKeyring));
+    figure("5", "  splash / small minimal window", ratio(splash / smallWindow));
+    figure("5", "  login / small keyring program", ratio(loginScreen / smallKeyring));
 
     const qint64 resident = login.mostResident();
     figure("5", "resident memory at the login screen (most of all runs)", megabytes(resident),
            QStringLiteral("<= 45 MB"), resident <= 45'000'000);
-    figure("5", "  minimal program at its window", megabytes(minimal.mostResident()));
-    figure("5", "  keyring program at its window", megabytes(keychain.mostResident()));
+    figure("5", "  minimal program at its window of that size", megabytes(minimalAtAppSize.mostResident()));
+    figure("5", "  keyring program at its window of that size", megabytes(keychainAtAppSize.mostResident()));
 
-    // The same two ratios in CPU time of each program, medians: on a machine that others keep busy, the
-    // wall-clock ratios above swing with their load, these do not.
+    // The same two ratios (yardsticks of the app's size) in CPU time of each program, medians: on a machine
+    // that others keep busy, the wall-clock ratios above swing with their load, these do not.
     const auto cpuAt = [](const QByteArray &mark) {
         return [mark](const Start &start) { return start.cpuMarks.value(mark, qQNaN()); };
     };
     const auto paintedCpu = [](const Start &start) { return start.paintedCpu; };
     const double splashCpu = login.median(cpuAt("frame"));
-    const double windowCpu = minimal.median(paintedCpu);
+    const double windowCpu = minimalAtAppSize.median(paintedCpu);
     const double loginCpu = login.median(paintedCpu);
-    const double keyringCpu = keychain.median(paintedCpu);
+    const double keyringCpu = keychainAtAppSize.median(paintedCpu);
     figure("5",
            QStringLiteral("CPU time to the splash / minimal window: %1 / %2")
                .arg(milliseconds(splashCpu), milliseconds(windowCpu)),
@@ -190,13 +193,16 @@ int main(int argc, char **argv)
     // Where the time goes, medians of all runs; each step from the end of the one before.
     const QByteArray readStart = "reading_the_stored_session";
     const QByteArray readEnd = "stored_session_read";
-    figure("5", QStringLiteral("breakdown, median of %1 runs: app / minimal / keyring program").arg(rounds), {});
+    figure(
+        "5",
+        QStringLiteral("breakdown, median of %1 runs: app / minimal / keyring program (of the app's size)").arg(rounds),
+        {});
     const auto steps = [&](const QString &what, const std::function<double(const Start &)> &of, bool inMinimal,
                            bool inKeychain) {
         const QString none = QStringLiteral("-");
         figure("5", "  " + what,
-               milliseconds(login.median(of)) + " / " + (inMinimal ? milliseconds(minimal.median(of)) : none) + " / "
-                   + (inKeychain ? milliseconds(keychain.median(of)) : none));
+               milliseconds(login.median(of)) + " / " + (inMinimal ? milliseconds(minimalAtAppSize.median(of)) : none)
+                   + " / " + (inKeychain ? milliseconds(keychainAtAppSize.median(of)) : none));
     };
     steps(QStringLiteral("libraries loaded (static initialisers run)"), upTo("loaded"), true, true);
     steps(QStringLiteral("then QApplication made"), between("loaded", "application"), true, true);

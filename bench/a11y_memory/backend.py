@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """A loopback stand-in for the few backend calls of bench/a11y_memory/run: sign-in, the user, a list of
-sixty invoices and each invoice. Prints "listening on PORT" once it accepts connections."""
+forty invoices (one partner each, so that each row has a cell of its own name) and each invoice. Prints
+"listening on PORT" once it accepts connections."""
 import json
 import sys
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 
 def invoice(number):
-    return {"_id": f"f{number}", "id": str(number), "idOp": "op1", "origine": "ORANGE", "destination": "Vantelco",
+    return {"_id": f"f{number}", "id": str(number), "idOp": "op1", "origine": f"Opérateur {number:02d}", "destination": "Vantelco",
             "service": "Voix", "mois": "2024-01", "devise": "EUR", "type": "call", "nombreCall": 120 + number,
             "volume": 300.5, "tarif": 0.5, "montant": 150000.0 + number,
             "address": {"_id": "a1", "id": 1, "idOp": "op1", "nompOpInc": "Orange SA", "adresse": "Rue 12, Plateau"}}
@@ -17,7 +18,7 @@ ROUTES = {
     "/api/v1/authenticate": {"_id": "u1", "accessToken": "tok-bench"},
     "/api/v1/users/u1": {"matricule": "demo", "fullName": "Awa Kone", "phoneNumber": "0700000000",
                          "isFemale": True, "_id": "u1"},
-    "/api/v1/factures": [invoice(n) for n in range(1, 61)],
+    "/api/v1/factures": [invoice(n) for n in range(1, 41)],
 }
 
 

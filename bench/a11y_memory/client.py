@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """The screen-reader side of bench/a11y_memory/run.
 
-Signs in (any matricule and password) through the accessible text fields, opens the invoice list from the side bar, then opens the first
-invoice (a click where the accessible table reports its first cell) and goes back ("Retour") again and
-again. After every move it walks the whole accessible tree of the window as a screen reader does when the
-page changes (role, name, description, states, text of every node). It prints the application's resident
-memory every ten openings and judges the growth from the tenth opening on.
+Does what an accessibility client did when memory was seen to grow: signs in through the accessible text
+fields, opens the invoice list (40 invoices, 8 columns) from the side bar, then again and again: walks the
+whole accessible tree, every table cell included, to find a cell by its name; opens that invoice with a
+mouse click on the cell (xdotool, as a user's pointer); waits for the invoice by walking the tree again;
+goes back with Alt+Left; walks again until "rechercher" shows. Every tenth round it opens "Paramètres"
+from the side bar and comes back to "Facturation" the same way, so that the list page is built anew. A walk
+reads what a screen reader reads of every node (role, name, description, states, text). It prints the
+application's resident memory every ten openings and judges the growth from the tenth opening on.
 """
 import argparse
+import subprocess
 import sys
 import time
 
@@ -93,24 +97,57 @@ def press(node):
 
 
 def click(node):
+    """A click of the pointer in the middle of the node, through the X server as a user's mouse."""
     x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    pyatspi.Registry.generateMouseEvent(x + w // 2, y + h // 2, pyatspi.MOUSE_B1C)
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1"], check=True)
 
 
-def first_cell(app, timeout=20.0):
-    """The first cell of the invoice list, once the list has loaded."""
+def key(name):
+    subprocess.run(["xdotool", "key", name], check=True)
+
+
+def shown_in_window(node):
+    """Whether the node is on screen, not scrolled out of the table's view."""
+    try:
+        if not node.getState().contains(pyatspi.STATE_SHOWING):
+            return False
+        x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        table = node.parent.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return w > 0 and h > 0 and y >= table[1] and y + h <= table[1] + table[3]
+    except Exception:
+        return False
+
+
+def cells_by_name(app):
+    """Walks the whole tree (it never stops early) and returns the table's cells shown, by name."""
+    cells = {}
+
+    def note(node):
+        try:
+            if node.getRole() == pyatspi.ROLE_TABLE_CELL and node.name and shown_in_window(node):
+                cells.setdefault(node.name, node)
+        except Exception:
+            pass
+        return None
+
+    walk(app, note)
+    return cells
+
+
+def partner_cells(app, timeout=20.0):
+    """The shown cells of the first column ("Opérateur NN"), once the list has loaded."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        table = walk(app, lambda n: n if n.getRole() == pyatspi.ROLE_TABLE else None)
-        if table is not None:
-            try:
-                cell = table.queryTable().getAccessibleAt(0, 0)
-                if cell is not None and cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[2] > 0:
-                    return cell
-            except Exception:
-                pass
+        cells = {name: cell for name, cell in cells_by_name(app).items() if name.startswith("Opérateur ")}
+        if cells:
+            return cells
         time.sleep(0.05)
     raise RuntimeError("the invoice list did not load")
+
+
+def switch_page(app, entry, shows_role, shows_name):
+    click(wait_for(app, pyatspi.ROLE_PAGE_TAB, entry))
+    wait_for(app, shows_role, shows_name)
 
 
 def main():
@@ -126,16 +163,21 @@ def main():
         field = wait_for(app, pyatspi.ROLE_PASSWORD_TEXT if label == "Mot de passe" else pyatspi.ROLE_TEXT, label)
         field.queryEditableText().setTextContents(value)
     press(wait_for(app, pyatspi.ROLE_PUSH_BUTTON, "Se connecter"))
-    press(wait_for(app, pyatspi.ROLE_PAGE_TAB, "Facturation", timeout=30))
+    wait_for(app, pyatspi.ROLE_PAGE_TAB, "Facturation", timeout=30)
+    switch_page(app, "Facturation", pyatspi.ROLE_PUSH_BUTTON, "rechercher")
 
     figures = []
     start = time.monotonic()
     for opening in range(1, args.openings + 1):
-        click(first_cell(app))
+        # One of the first eight invoices in turn: the rows below may sit under the floating buttons.
+        cells = partner_cells(app)
+        click(cells[sorted(cells)[opening % min(8, len(cells))]])
         wait_for(app, pyatspi.ROLE_PAGE_TAB, "Informations")  # the invoice has loaded
-        press(wait_for(app, pyatspi.ROLE_PUSH_BUTTON, "Retour"))
-        first_cell(app)
+        key("alt+Left")
+        wait_for(app, pyatspi.ROLE_PUSH_BUTTON, "rechercher")
         if opening % 10 == 0:
+            switch_page(app, "Paramètres", pyatspi.ROLE_PUSH_BUTTON, "Enregistrer")
+            switch_page(app, "Facturation", pyatspi.ROLE_PUSH_BUTTON, "rechercher")
             figures.append((opening, rss_mb(args.pid)))
             print(f"opening {opening:4d}  rss {figures[-1][1]:7.1f} MB  ({time.monotonic() - start:.0f} s)", flush=True)
 
