@@ -7,6 +7,7 @@ stops with the session. What the run leaves (Orca's speech and debug log, the pr
 TALLYVANE_A11Y_OUT for diagnosis.
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -167,12 +168,13 @@ class Session:
         """Presses keys ("Tab", "shift+Tab", "space", "alt+Left"), then waits until Orca has finished talking."""
         self.orca.mark()
         subprocess.run(["xdotool", "key", "--delay", "80", *keys], check=True)
-        return self.orca.settle() if settle else []
+        # Orca may take a moment to start talking: wait for its first words a little, then for quiet.
+        return self.orca.wait(bool, timeout=1.5, quiet=0.5) if settle else []
 
     def type(self, text):
         self.orca.mark()
         subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
-        return self.orca.settle()
+        return self.orca.settle(quiet=0.5)
 
     def speech(self, pred, timeout=10.0):
         """Waits until what Orca said since the last key satisfies pred (given the whole text); returns it."""
@@ -184,52 +186,48 @@ class Session:
         self._focus_window(dialog)
         time.sleep(0.5)  # the dialog reads its folder before it takes keys
         subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
-        subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
+        subprocess.run(["xdotool", "type", "--delay", "50", path], check=True)
+        # What the dialog said while the path was typed is over before it closes, as when a person types.
+        self.orca.settle(quiet=1.0, timeout=15)
         self.orca.mark()
-        subprocess.run(["xdotool", "key", "Return"], check=True)
-        deadline = time.time() + 10
-        while dialog in self._windows():
-            if time.time() > deadline:
-                raise RuntimeError("the file dialog did not close")
-            time.sleep(0.1)
+        # The first Return may only take the completion the dialog offers for a folder that exists.
+        for _ in range(3):
+            subprocess.run(["xdotool", "key", "Return"], check=True)
+            deadline = time.time() + 3
+            while dialog in self._windows() and time.time() < deadline:
+                time.sleep(0.1)
+            if dialog not in self._windows():
+                break
+        else:
+            raise RuntimeError("the file dialog did not close")
         # The window manager's part: the main window gets the keyboard back.
         self._focus_window(self.window)
 
     # --- what the accessibility bus says ---------------------------------------------------------------------
 
-    def focused(self):
-        """(role name, accessible name, description) of the control with the focus, or None when no control of
-        the application has it. A table is not walked into: its cells never hold the focus themselves."""
-        def walk(node, depth=0):
-            if node is None or depth > 40:
-                return None
-            try:
-                state = node.getState()
-                role = node.getRole()
-                if state.contains(pyatspi.STATE_FOCUSED):
-                    return node
-                if not state.contains(pyatspi.STATE_SHOWING) and role != pyatspi.ROLE_APPLICATION:
-                    return None
-                if role in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_LIST):
-                    return None
-                children = [node.getChildAtIndex(i) for i in range(node.childCount)]
-            except Exception:
-                return None
-            for child in children:
-                found = walk(child, depth + 1)
-                if found is not None:
-                    return found
-            return None
+    # Orca's own record of the events it received: "object:state-changed:focused for [push button | Imprimer] in
+    # [application | Tallyvane] (1, ...". Qt marks more than the control with the keyboard as focused in its tree
+    # (the current tab of any tab bar), so the events, not the tree, tell where the focus is.
+    _FOCUS_EVENT = re.compile(r"EVENT MANAGER: object:state-changed:focused for \[(.*?) \| (.*?)\] "
+                              r"in \[application \| [^\]]*\] \((\d)")
 
-        for _ in range(3):
-            node = walk(self.app)
-            if node is not None:
-                try:
-                    return node.getRoleName(), node.name, node.description
-                except Exception:
-                    pass
-            time.sleep(0.2)
-        return None
+    def focused(self):
+        """(role name, accessible name) of the control with the focus, as Orca was told; None when the focus
+        left a control for none."""
+        current = None
+        with open(self.orca.debug, errors="replace") as log:
+            for line in log:
+                if "object:state-changed:focused for" not in line:
+                    continue
+                found = self._FOCUS_EVENT.search(line)
+                if not found:
+                    continue
+                stop = (found.group(1), found.group(2))
+                if found.group(3) == "1":
+                    current = stop
+                elif current == stop:
+                    current = None
+        return current
 
     def shows(self, name, role=None):
         """True when a showing node of that name (and role) is in the application's tree."""
@@ -252,9 +250,12 @@ class Session:
 
 # --- moving around ------------------------------------------------------------------------------------------
 
-def tab_to(session, name, role=None, backwards=False, limit=25):
+def tab_to(session, name, role=None, backwards=False, limit=20):
     """Presses Tab (or Shift+Tab) until the control of that name (and role name) has the focus; returns what
     Orca said on the last press. Every stop on the way is kept in session.stops."""
+    stop = session.focused()
+    if stop and stop[1] == name and (role is None or stop[0] == role):
+        return ""
     for _ in range(limit):
         said = session.key("shift+Tab" if backwards else "Tab")
         stop = session.focused()

@@ -47,7 +47,9 @@ def _sign_in(s, password):
 
 
 def _once_round(s, first):
-    """Tab round the page from its opening control back to it; every stop is kept."""
+    """Tab round the window from the control with the focus back to it; every stop is kept."""
+    s.key("Tab")
+    s.stops.append(s.focused())
     tab_to(s, first, limit=30)
 
 

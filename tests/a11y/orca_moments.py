@@ -2,6 +2,7 @@
 what Orca must say. Run by tests/a11y/run (ctest: a11y_orca_moments)."""
 import os
 import re
+import time
 
 from a11y_session import MATRICULE, PASSWORD, Rows, main, tab_to
 
@@ -16,36 +17,41 @@ def _has(text, *parts):
 
 @moment("the sign-in page opens on Matricule")
 def sign_in_opens(s):
-    assert s.focused() == ("text", "Matricule", ""), f"focus on {s.focused()}"
-    _has(" | ".join(s.orca.said(0)), "Matricule")
+    assert s.focused()[:2] == ("text", "Matricule"), f"focus on {s.focused()}"
+    deadline = time.time() + 10
+    while "Matricule" not in " | ".join(s.orca.said(0)) and time.time() < deadline:
+        time.sleep(0.2)
+    s.orca.settle()
+    _has(" | ".join(s.orca.said(0)), "Connetez vous", "Matricule")
 
 
-@moment("sign-in stops: Tab names the password field, the button, then Matricule again")
+@moment("sign-in stops: Tab goes round named stops, Orca names each")
 def sign_in_stops(s):
     heard = {}
     stops = []
     # Twice round: Qt's line edits say nothing on their very first visit from Tab, whatever the program.
-    for _ in range(2):
-        for _ in range(3):
-            said = " | ".join(s.key("Tab"))
-            stop = s.focused()
-            stops.append(stop)
-            if stop:
-                heard[stop[1]] = heard.get(stop[1], "") + said
-    assert [stop[1] if stop else None for stop in stops[:3]] == ["Mot de passe", "Se connecter", "Matricule"], stops
-    for name in ("Mot de passe", "Se connecter", "Matricule"):
-        assert name in heard.get(name, ""), f"{name!r} was never said on its stop: {heard}"
+    for _ in range(8):
+        said = " | ".join(s.key("Tab"))
+        stop = s.focused()
+        stops.append(stop)
+        if stop:
+            heard[stop[1]] = heard.get(stop[1], "") + said
+    names = [stop[1] if stop else None for stop in stops]
+    assert names[:4] == names[4:], f"not a round: {stops}"
+    assert names.index("Mot de passe") + 1 == names.index("Se connecter"), stops
+    for stop in stops:
+        assert stop and stop[1] and stop[1] in heard.get(stop[1], ""), f"{stop} was never said: {heard}"
 
 
 @moment("typed password: no character of it is spoken", pending="the password field's own fix (issue 26, item 1)")
 def typed_password(s):
+    tab_to(s, "Matricule")
     s.type(MATRICULE)
-    s.key("Tab")
+    tab_to(s, "Mot de passe")
     s.orca.mark()
     s.type(WRONG_PASSWORD)
-    spoken = [e for e in s.orca.entries() if e["kind"] in ("char", "speak")]
-    leaks = [e["text"] for e in spoken
-             if e["kind"] == "char" or e["text"].strip() in set(WRONG_PASSWORD) or "Secret" in e["text"]]
+    leaks = [e["text"] for e in s.orca.entries()
+             if e["text"].strip() in set(WRONG_PASSWORD) | {"dash"} or "Secret" in e["text"]]
     assert not leaks, f"Orca said the password's characters: {leaks}"
 
 

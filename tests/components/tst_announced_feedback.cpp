@@ -12,30 +12,12 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-namespace {
-
-// Every accessibility event of the process, as a screen reader's bridge receives them.
-QList<std::pair<QAccessible::Event, QAccessible::Role>> &events()
-{
-    static QList<std::pair<QAccessible::Event, QAccessible::Role>> received;
-    return received;
-}
-
-void record(QAccessibleEvent *event)
-{
-    if (QAccessibleInterface *accessible = event->accessibleInterface())
-        events().append({event->type(), accessible->role()});
-}
-
-} // namespace
-
-// What shows without taking the focus says so: the widget is a notification whose name and description are
-// what it shows, and showing it is an event of that notification.
+// What shows without taking the focus is a notification whose name and description are what it shows (what
+// Orca then says is checked with Orca itself, in tests/a11y).
 class TestAnnouncedFeedback : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
     void shownAsNotification_data();
@@ -46,15 +28,8 @@ private:
     QWidget *_window = nullptr;
 };
 
-void TestAnnouncedFeedback::initTestCase()
-{
-    QAccessible::installUpdateHandler(&record);
-    QAccessible::setActive(true);
-}
-
 void TestAnnouncedFeedback::init()
 {
-    events().clear();
     _window = new QWidget;
     _window->resize(800, 600);
     _window->show();
@@ -106,7 +81,6 @@ void TestAnnouncedFeedback::shownAsNotification()
     QCOMPARE(accessible->role(), QAccessible::Notification);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(accessible->text(QAccessible::Description), description);
-    QVERIFY(events().contains(std::pair(QAccessible::ObjectShow, QAccessible::Notification)));
     if (auto *bar = qobject_cast<MessageBar *>(shown))
         bar->dismiss();
 }
