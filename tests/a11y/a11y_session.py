@@ -187,8 +187,9 @@ class Session:
         time.sleep(0.5)  # the dialog reads its folder before it takes keys
         subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
         subprocess.run(["xdotool", "type", "--delay", "50", path], check=True)
-        # What the dialog said while the path was typed is over before it closes, as when a person types.
-        self.orca.settle(quiet=1.0, timeout=15)
+        # Orca has gone through the dialog's many events of the typing before it closes, as when a person
+        # types: a screen reader flooded with events drops what shows meanwhile.
+        self.orca_idle()
         self.orca.mark()
         # The first Return may only take the completion the dialog offers for a folder that exists.
         for _ in range(3):
@@ -202,6 +203,18 @@ class Session:
             raise RuntimeError("the file dialog did not close")
         # The window manager's part: the main window gets the keyboard back.
         self._focus_window(self.window)
+
+    def orca_idle(self, quiet=1.0, timeout=40):
+        """Waits until Orca has handled every event it received (its debug log stops growing)."""
+        end = time.time() + timeout
+        last, since = -1, time.time()
+        while time.time() < end:
+            size = os.path.getsize(self.orca.debug)
+            if size != last:
+                last, since = size, time.time()
+            elif time.time() - since >= quiet:
+                return
+            time.sleep(0.1)
 
     # --- what the accessibility bus says ---------------------------------------------------------------------
 
