@@ -226,7 +226,7 @@ class Session:
 
     def focused(self):
         """(role name, accessible name) of the control with the focus, as Orca was told; None when the focus
-        left a control for none."""
+        left a control for none. A table is one stop: its cells never hold the focus themselves."""
         current = None
         with open(self.orca.debug, errors="replace") as log:
             for line in log:
@@ -241,24 +241,6 @@ class Session:
                 elif current == stop:
                     current = None
         return current
-
-    def shows(self, name, role=None):
-        """True when a showing node of that name (and role) is in the application's tree."""
-        def match(node):
-            try:
-                return node.name == name and (role is None or node.getRole() == role) \
-                    and node.getState().contains(pyatspi.STATE_SHOWING)
-            except Exception:
-                return False
-        return pyatspi.findDescendant(self.app, match, breadthFirst=True) is not None
-
-    def wait_shows(self, name, role=None, timeout=15):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if self.shows(name, role):
-                return True
-            time.sleep(0.2)
-        return False
 
 
 # --- moving around ------------------------------------------------------------------------------------------
