@@ -24,9 +24,11 @@ AppBar::AppBar(const QString &title, QWidget *parent, BackArrow backArrow)
 
     _back->setObjectName(QStringLiteral("backButton"));
     _back->hide();
+    Navigator::skipOnOpening(_back); // a page opens on its own content, not on the way out of it
     connect(_back, &QToolButton::clicked, this, &AppBar::_onBack);
 
     _title->setObjectName(QStringLiteral("appBarTitle"));
+    Navigator::markPageTitle(_title);
     QFont font = _title->font();
     font.setPixelSize(22);
     _title->setFont(font);

@@ -1,6 +1,10 @@
 #include "navigation/navigator.h"
 
+#include "navigation/page_accessible.h"
+
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QResizeEvent>
 
@@ -8,10 +12,27 @@
 // QT_LOGGING_RULES): how a script outside the process sees which screen the app reached.
 Q_LOGGING_CATEGORY(logNavigation, "navigation", QtWarningMsg)
 
+namespace {
+
+const char *const pageTitleProperty = "tallyvanePageTitle";
+const char *const skippedOnOpeningProperty = "tallyvaneSkippedOnOpening";
+
+// What a screen reader says of a control: the name it was given, else the text of its button or label.
+bool isNamed(QWidget *control)
+{
+    if (!control->accessibleName().isEmpty())
+        return true;
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible && !accessible->text(QAccessible::Name).isEmpty();
+}
+
+} // namespace
+
 Navigator::Navigator(NavigatorKey &key, RouteFactory factory, QWidget *parent)
     : QWidget(parent), _key(key), _factory(std::move(factory))
 {
     _key._navigator = this;
+    installPageAccessible();
 }
 
 Navigator::~Navigator()
@@ -49,6 +70,15 @@ std::unique_ptr<Route> Navigator::_makeRoute(const QString &name, const QVariant
     route->page = page;
     page->setParent(this);
     page->setGeometry(rect());
+    if (page->accessibleName().isEmpty()) {
+        for (QLabel *title : page->findChildren<QLabel *>()) {
+            if (title->property(pageTitleProperty).toBool() && of(title) == this) {
+                page->setAccessibleName(title->text());
+                break;
+            }
+        }
+    }
+    pageAccessibleAdopted(page);
     return route;
 }
 
@@ -62,7 +92,7 @@ void Navigator::pushNamed(const QString &name, const QVariant &arguments)
     std::unique_ptr<Route> route = _makeRoute(name, arguments);
     const Route *previous = _routes.empty() ? nullptr : _routes.back().get();
     _routes.push_back(std::move(route));
-    _showTop();
+    _showTop(FocusMove::Open);
     qCInfo(logNavigation).noquote() << "shown:" << name;
     for (NavigatorObserver *observer : std::as_const(_observers))
         observer->didPush(*_routes.back(), previous);
@@ -86,7 +116,7 @@ void Navigator::pushNamedAndRemoveUntil(const QString &name, const std::function
             observer->didRemove(*removed, staying);
         _discard(std::move(removed));
     }
-    _showTop();
+    _showTop(FocusMove::Keep);
 }
 
 const Route *Navigator::pushModal(QWidget *content)
@@ -98,7 +128,7 @@ const Route *Navigator::pushModal(QWidget *content)
     content->setGeometry(rect());
     const Route *previous = _routes.empty() ? nullptr : _routes.back().get();
     _routes.push_back(std::move(route));
-    _showTop();
+    _showTop(FocusMove::Open);
     for (NavigatorObserver *observer : std::as_const(_observers))
         observer->didPush(*_routes.back(), previous);
     return _routes.back().get();
@@ -109,10 +139,11 @@ void Navigator::removeRoute(const Route *route)
     for (size_t index = 0; index < _routes.size(); ++index) {
         if (_routes.at(index).get() != route)
             continue;
+        const bool wasTop = index + 1 == _routes.size();
         std::unique_ptr<Route> removed = std::move(_routes.at(index));
         _routes.erase(_routes.begin() + qsizetype(index));
         const Route *below = _below(index);
-        _showTop();
+        _showTop(wasTop ? FocusMove::Return : FocusMove::Keep);
         for (NavigatorObserver *observer : std::as_const(_observers))
             observer->didRemove(*removed, below);
         _discard(std::move(removed));
@@ -131,7 +162,7 @@ bool Navigator::pop()
         return false;
     std::unique_ptr<Route> popped = std::move(_routes.back());
     _routes.pop_back();
-    _showTop();
+    _showTop(FocusMove::Return);
     for (NavigatorObserver *observer : std::as_const(_observers))
         observer->didPop(*popped, _routes.back().get());
     _discard(std::move(popped));
@@ -185,23 +216,128 @@ void Navigator::resizeEvent(QResizeEvent *event)
             route->page->setGeometry(rect());
 }
 
-void Navigator::_showTop()
+void Navigator::_showTop(FocusMove move)
 {
     QWidget *current = currentPage();
     bool aboveCurrent = false;
+    QList<QWidget *> covered;
     for (const auto &route : _routes) {
         if (!route->page)
             continue;
         if (route->page == current)
             aboveCurrent = true;
-        const bool visible = route->page == current || (aboveCurrent && route->modal);
-        route->page->setVisible(visible);
-        if (visible)
+        if (route->page == current || (aboveCurrent && route->modal)) {
+            route->page->setVisible(true);
             route->page->raise();
+        } else {
+            covered.append(route->page);
+        }
     }
-    if (current && !current->isAncestorOf(QApplication::focusWidget()))
-        current->setFocus();
+    // The focus moves before the pages beneath are hidden: hiding the control that has it would hand it to the
+    // next one in the window's Tab order, which a screen reader would read out on the way.
+    _moveFocus(move);
+    for (QWidget *page : std::as_const(covered))
+        page->setVisible(false);
     Q_EMIT stackChanged();
+}
+
+void Navigator::_moveFocus(FocusMove move)
+{
+    if (move == FocusMove::Keep || _routes.empty())
+        return;
+    if (move == FocusMove::Open && _routes.size() > 1) {
+        // Where the user was on the page now covered, to go back to.
+        Route &covered = *_routes.at(_routes.size() - 2);
+        if (QWidget *focus = QApplication::focusWidget(); covered.page && covered.page->isAncestorOf(focus))
+            covered.focusBeneath = focus;
+    }
+    Route &top = *_routes.back();
+    if (!top.page)
+        return;
+    if (top.modal) {
+        // A dialog that takes the focus has it while it is shown.
+        if (top.page->focusPolicy() != Qt::NoFocus)
+            top.page->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (move == FocusMove::Return) {
+        // Back where the user was on the page uncovered (the row they opened, the button that started a
+        // progress dialog), unless that control went away meanwhile.
+        QWidget *beneath = std::exchange(top.focusBeneath, nullptr);
+        if (beneath && beneath->isVisibleTo(top.page) && beneath->isEnabled()) {
+            beneath->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    _openOn(top);
+}
+
+void Navigator::_openOn(Route &route)
+{
+    // A page opens on its first named control: a screen reader says the page's name with it, and the next Tab
+    // goes on from there.
+    if (QWidget *control = openingControl(route.page)) {
+        route.awaitingFocus = false;
+        control->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // Nothing to open on yet (the content is loading): no control keeps the focus meanwhile, and the content
+    // takes it when it shows (contentShown).
+    route.awaitingFocus = true;
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus->window() == route.page->window())
+        focus->clearFocus();
+}
+
+void Navigator::markPageTitle(QLabel *title)
+{
+    title->setProperty(pageTitleProperty, true);
+}
+
+void Navigator::skipOnOpening(QWidget *control)
+{
+    control->setProperty(skippedOnOpeningProperty, true);
+}
+
+QWidget *Navigator::openingControl(QWidget *area)
+{
+    if (!area)
+        return nullptr;
+    // A page that holds a navigator of its own (the main page and its workflow screens) opens on that
+    // navigator's page: what the user came for, not the first entry of a side bar.
+    if (auto *inner = area->findChild<Navigator *>())
+        return openingControl(inner->currentPage());
+    // The window's Tab order, from the area round to it again.
+    for (QWidget *control = area->nextInFocusChain(); control != area; control = control->nextInFocusChain()) {
+        if (!area->isAncestorOf(control) || !(control->focusPolicy() & Qt::TabFocus) || !control->isEnabled()
+            || !control->isVisibleTo(area) || control->property(skippedOnOpeningProperty).toBool())
+            continue;
+        if (isNamed(control))
+            return control;
+    }
+    return nullptr;
+}
+
+void Navigator::contentShown(QWidget *inside)
+{
+    // Only for the page on top, through every navigator around it (the main page's route as well).
+    bool awaited = false;
+    QWidget *page = nullptr;
+    for (Navigator *navigator = of(inside); navigator; navigator = of(navigator)) {
+        if (navigator->_routes.empty())
+            return;
+        Route &top = *navigator->_routes.back();
+        if (!top.page || !(top.page == inside || top.page->isAncestorOf(inside)))
+            return;
+        awaited = std::exchange(top.awaitingFocus, false) || awaited;
+        if (!page)
+            page = top.page;
+    }
+    if (!awaited || !page)
+        return;
+    if (QWidget *control = openingControl(page))
+        control->setFocus(Qt::OtherFocusReason);
+    else
+        page->setFocus(Qt::OtherFocusReason); // named after its title, at least
 }
 
 void Navigator::_discard(std::unique_ptr<Route> route)

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Navigator;
+class QLabel;
 
 // One entry of a navigator's stack: a named page with its argument. Modal routes (dialogs) cover the
 // navigator without hiding the page beneath them.
@@ -20,6 +21,11 @@ struct Route
     QVariant arguments;
     QPointer<QWidget> page;
     bool modal = false;
+    // The control of this page that had the focus when a route covered it: it gets the focus back when the
+    // page is on top again.
+    QPointer<QWidget> focusBeneath;
+    // The page opened with no control to take the focus (its content was still loading).
+    bool awaitingFocus = false;
 };
 
 // Told of every change of a navigator's stack. `other` is the route that was on top before a push, the
@@ -79,6 +85,17 @@ public:
     // the outermost one: the navigator that covers the whole window.
     static Navigator *of(const QWidget *widget, bool root = false);
 
+    // A page's title: the page takes its text as its name, which a screen reader says as the focus enters it.
+    static void markPageTitle(QLabel *title);
+    // A control that a page never opens on (the back arrow of its title bar).
+    static void skipOnOpening(QWidget *control);
+    // The control that `area` (a page, or a part of one) opens on: its first named control that Tab reaches,
+    // that of the page of a navigator inside it first; null when none shows.
+    static QWidget *openingControl(QWidget *area);
+    // The content of the page holding `inside` has shown: a page that opened with nothing to focus (while it
+    // loaded) now opens on its control.
+    static void contentShown(QWidget *inside);
+
     void addObserver(NavigatorObserver *observer);
 
     // Throws UnknownRouteError (and changes nothing) for a name the route table does not know.
@@ -113,7 +130,12 @@ protected:
 
 private:
     std::unique_ptr<Route> _makeRoute(const QString &name, const QVariant &arguments);
-    void _showTop();
+    // What becomes of the focus when the top of the stack changes.
+    enum class FocusMove { Keep, Open, Return };
+
+    void _showTop(FocusMove move);
+    void _moveFocus(FocusMove move);
+    static void _openOn(Route &route);
     void _discard(std::unique_ptr<Route> route);
     const Route *_below(size_t index) const;
 

@@ -14,6 +14,7 @@
 #include "components/icon_button.h"
 #include "components/theme.h"
 #include "navigation/navigation_service.h"
+#include "navigation/navigator.h"
 #include "navigation/route_names.h"
 #include "platform/assets.h"
 #include "platform/log.h"
@@ -162,6 +163,7 @@ QWidget *LoginPage::_buildCard()
 
     auto *title = new QLabel(QStringLiteral("Connetez vous"));
     title->setObjectName(QStringLiteral("title"));
+    Navigator::markPageTitle(title);
     QFont titleFont = title->font();
     titleFont.setPixelSize(17);
     titleFont.setWeight(QFont::Bold);

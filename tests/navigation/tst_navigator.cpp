@@ -1,8 +1,13 @@
 #include "navigation/navigator.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -52,8 +57,41 @@ public:
     }
 };
 
+// A page as the screens make them: a title, a back arrow, a button without a name, then named controls.
+// "loading" has its controls hidden, as a page whose content has not come yet.
+QWidget *formPage(bool loading)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *title = new QLabel(QStringLiteral("Formulaire"));
+    Navigator::markPageTitle(title);
+    auto *back = new QToolButton;
+    back->setObjectName(QStringLiteral("back"));
+    back->setAccessibleName(QStringLiteral("Retour"));
+    back->setFocusPolicy(Qt::StrongFocus);
+    Navigator::skipOnOpening(back);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("content"));
+    auto *column = new QVBoxLayout(content);
+    column->addWidget(new QPushButton);
+    auto *field = new QLineEdit;
+    field->setObjectName(QStringLiteral("field"));
+    field->setAccessibleName(QStringLiteral("Champ"));
+    column->addWidget(field);
+    auto *submit = new QPushButton(QStringLiteral("Valider"));
+    submit->setObjectName(QStringLiteral("submit"));
+    column->addWidget(submit);
+    content->setVisible(!loading);
+    layout->addWidget(title);
+    layout->addWidget(back);
+    layout->addWidget(content);
+    return page;
+}
+
 QWidget *pages(const QString &name, const QVariant &)
 {
+    if (name == QLatin1String("form") || name == QLatin1String("loading"))
+        return formPage(name == QLatin1String("loading"));
     if (name == QLatin1String("guarded"))
         return new GuardedPage;
     if (name == QLatin1String("a") || name == QLatin1String("b") || name == QLatin1String("c"))
@@ -76,8 +114,19 @@ private Q_SLOTS:
     void modalCoversWithoutHidingAndIgnoresBack();
     void backRequestAsksThePageFirst();
     void keyFollowsTheNavigatorLife();
+    void pageOpensOnItsFirstNamedControl();
+    void backGivesTheFocusBackWhereItWas();
+    void closedDialogGivesTheFocusBackToItsOpener();
+    void loadingPageTakesTheFocusWhenItsContentShows();
 
 private:
+    template<typename T = QWidget>
+    T *on(const char *name) const
+    {
+        return _navigator->currentPage()->findChild<T *>(QLatin1String(name));
+    }
+    void _activate();
+
     NavigatorKey _key;
     RecordingObserver _observer;
     Navigator *_navigator = nullptr;
@@ -182,6 +231,76 @@ void TestNavigator::keyFollowsTheNavigatorLife()
     delete _navigator;
     _navigator = nullptr;
     QCOMPARE(_key.currentState(), nullptr);
+}
+
+void TestNavigator::_activate()
+{
+    _navigator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(_navigator));
+}
+
+void TestNavigator::pageOpensOnItsFirstNamedControl()
+{
+    _activate();
+    _navigator->pushNamed("a");
+    _navigator->pushNamed("form");
+    QWidget *page = _navigator->currentPage();
+    // Not the back arrow, not the button a screen reader cannot name: the field.
+    QCOMPARE(QApplication::focusWidget(), on("field"));
+    QCOMPARE(page->accessibleName(), QStringLiteral("Formulaire"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(page)->role(), QAccessible::Pane);
+    // A page that is one of Qt's own controls keeps its own interface.
+    _navigator->pushNamed("a");
+    QCOMPARE(QAccessible::queryAccessibleInterface(_navigator->currentPage())->role(), QAccessible::StaticText);
+}
+
+void TestNavigator::backGivesTheFocusBackWhereItWas()
+{
+    _activate();
+    _navigator->pushNamed("form");
+    auto *submit = on("submit");
+    submit->setFocus();
+    _navigator->pushNamed("form");
+    QCOMPARE(QApplication::focusWidget(), on("field"));
+    _navigator->maybePop();
+    QCOMPARE(QApplication::focusWidget(), submit);
+    // Gone meanwhile: the page opens on its first control again.
+    _navigator->pushNamed("form");
+    delete submit;
+    _navigator->pop();
+    QCOMPARE(QApplication::focusWidget(), on("field"));
+}
+
+void TestNavigator::closedDialogGivesTheFocusBackToItsOpener()
+{
+    _activate();
+    _navigator->pushNamed("form");
+    auto *submit = on("submit");
+    submit->setFocus();
+    auto *dialog = new QWidget;
+    dialog->setFocusPolicy(Qt::StrongFocus);
+    const Route *modal = _navigator->pushModal(dialog);
+    QCOMPARE(QApplication::focusWidget(), dialog);
+    _navigator->removeRoute(modal);
+    QCOMPARE(QApplication::focusWidget(), submit);
+}
+
+void TestNavigator::loadingPageTakesTheFocusWhenItsContentShows()
+{
+    _activate();
+    _navigator->pushNamed("form");
+    on("submit")->setFocus();
+    _navigator->pushNamed("loading");
+    // Nothing to open on: no control keeps the focus, none of the page beneath least of all.
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QWidget *content = on("content");
+    content->show();
+    Navigator::contentShown(content);
+    QCOMPARE(QApplication::focusWidget(), on("field"));
+    // Once only: a later load of the same page leaves the focus where the user took it.
+    on("submit")->setFocus();
+    Navigator::contentShown(content);
+    QCOMPARE(QApplication::focusWidget(), on("submit"));
 }
 
 QTEST_MAIN(TestNavigator)

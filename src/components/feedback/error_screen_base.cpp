@@ -1,5 +1,6 @@
 #include "components/feedback/error_screen_base.h"
 
+#include "components/feedback/announced_accessible.h"
 #include "components/theme.h"
 #include "platform/assets.h"
 
@@ -25,6 +26,12 @@ QLabel *centredText(const QString &text, const QString &name)
 
 ErrorScreenBase::ErrorScreenBase(ErrorScreenContent content, QWidget *parent) : QWidget(parent)
 {
+    // Read out as it replaces the content, title then description; its button stays a plain stop of the
+    // Tab order.
+    installAnnouncedAccessible();
+    setAccessibleName(content.title);
+    if (content.description)
+        setAccessibleDescription(*content.description);
     auto *image = new QLabel;
     image->setObjectName(QStringLiteral("errorImage"));
     image->setPixmap(Assets::scaledToWidth(content.image, content.imageWidth));
@@ -50,8 +57,13 @@ ErrorScreenBase::ErrorScreenBase(ErrorScreenContent content, QWidget *parent) : 
         column->addWidget(_description, 0, Qt::AlignHCenter);
         column->addSpacing(10);
     }
-    if (content.action)
+    if (content.action) {
+        // The focus may land on it as the view replaces what had the focus: it then says what went wrong too.
+        if (content.action->accessibleDescription().isEmpty())
+            content.action->setAccessibleDescription(
+                content.description ? content.title + QStringLiteral(". ") + *content.description : content.title);
         column->addWidget(content.action, 0, Qt::AlignHCenter);
+    }
     column->addStretch(1);
     _applyColors();
 }

@@ -3,7 +3,9 @@
 #include "components/feedback/circular_progress_indicator.h"
 #include "components/feedback/error_screens.h"
 #include "components/theme.h"
+#include "navigation/navigator.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 LoadStateView::LoadStateView(QWidget *content, QWidget *parent)
@@ -20,7 +22,7 @@ LoadStateView::LoadStateView(QWidget *content, QWidget *parent)
 
 void LoadStateView::showLoading()
 {
-    setCurrentWidget(_spinner);
+    _switchTo(_spinner);
     _dropErrorView();
 }
 
@@ -28,15 +30,39 @@ void LoadStateView::showError(std::exception_ptr error, std::function<void()> on
 {
     ErrorScreenBase *view = errorScreenFor(std::move(error), std::move(onRetry));
     addWidget(view);
-    setCurrentWidget(view);
+    _switchTo(view);
     _dropErrorView();
     _error = view;
 }
 
 void LoadStateView::showContent()
 {
-    setCurrentWidget(_content);
+    _switchTo(_content);
     _dropErrorView();
+}
+
+void LoadStateView::_switchTo(QWidget *view)
+{
+    // The focus inside the part that goes leaves it first: hidden with it, it would go to the next control in
+    // the window's Tab order, which a screen reader would read out. It comes back with what shows: to the
+    // control it left in the content, else to the first named control (the error view's retry).
+    QWidget *focus = QApplication::focusWidget();
+    if (isAncestorOf(focus)) {
+        if (_content->isAncestorOf(focus))
+            _contentFocus = focus;
+        focus->clearFocus();
+        _focusAwaited = true;
+    }
+    setCurrentWidget(view);
+    if (view == _spinner)
+        return;
+    if (std::exchange(_focusAwaited, false)) {
+        QWidget *target = view == _content && _contentFocus && _contentFocus->isVisibleTo(this)
+                              ? _contentFocus.data()
+                              : Navigator::openingControl(view);
+        (target ? target : view)->setFocus(Qt::OtherFocusReason);
+    }
+    Navigator::contentShown(this);
 }
 
 void LoadStateView::_dropErrorView()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStackedWidget>
 #include <exception>
 #include <functional>
@@ -23,9 +24,14 @@ public:
     ErrorScreenBase *errorView() const { return _error; }
 
 private:
+    void _switchTo(QWidget *view);
     void _dropErrorView();
 
     QWidget *_spinner;
     QWidget *_content;
     ErrorScreenBase *_error = nullptr;
+    // The control of the content that had the focus when a load hid it, and whether the focus waits for
+    // what the load brings.
+    QPointer<QWidget> _contentFocus;
+    bool _focusAwaited = false;
 };

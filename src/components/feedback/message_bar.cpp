@@ -1,5 +1,6 @@
 #include "components/feedback/message_bar.h"
 
+#include "components/feedback/announced_accessible.h"
 #include "components/feedback/overlay_host.h"
 #include "components/theme.h"
 #include "platform/file_opener.h"
@@ -32,7 +33,11 @@ MessageBar::MessageBar(QWidget *host, const QString &text, std::optional<Message
     const Theme &theme = Theme::current();
     const QColor actionColor = theme.mode == ThemeMode::Light ? QColor(0xFFFFB870) : QColor(0xFF8B5000);
     setObjectName(QStringLiteral("messageBar"));
+    // Read out as it appears, its text then its action, while the focus stays where the user works.
+    installAnnouncedAccessible();
     setAccessibleName(text);
+    if (action)
+        setAccessibleDescription(action->label);
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("#messageBar { background: %1; border-radius: 4px; }"
                                  "#messageBar QLabel { color: %2; }"

@@ -1,5 +1,7 @@
 #include "components/feedback/notification_card.h"
 
+#include "components/feedback/announced_accessible.h"
+
 #include "components/theme.h"
 #include "platform/icons.h"
 
@@ -37,6 +39,8 @@ NotificationCard::NotificationCard(const OverlayNotificationWidget &notification
 {
     const Theme &theme = Theme::current();
     setObjectName(QStringLiteral("overlayNotification"));
+    // Read out as it appears, title then description, while the focus stays where the user works.
+    installAnnouncedAccessible();
     setAccessibleName(notification.title);
     setAccessibleDescription(notification.description);
     setFixedWidth(cardWidth);

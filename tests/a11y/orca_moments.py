@@ -1,0 +1,136 @@
+"""The moments of a day where a blind clerk depends on what Orca says, in the order a day meets them, each with
+what Orca must say. Run by tests/a11y/run (ctest: a11y_orca_moments)."""
+import os
+import re
+import time
+
+from a11y_session import MATRICULE, PASSWORD, Rows, main, tab_to
+
+WRONG_PASSWORD = "pw-Secret"
+moment = Rows()
+
+
+def _has(text, *parts):
+    missing = [p for p in parts if p not in text]
+    assert not missing, f"Orca did not say {missing}"
+
+
+@moment("the sign-in page opens on Matricule")
+def sign_in_opens(s):
+    assert s.focused()[:2] == ("text", "Matricule"), f"focus on {s.focused()}"
+    deadline = time.time() + 10
+    while "Matricule" not in " | ".join(s.orca.said(0)) and time.time() < deadline:
+        time.sleep(0.2)
+    s.orca.settle()
+    _has(" | ".join(s.orca.said(0)), "Connetez vous", "Matricule")
+
+
+@moment("sign-in stops: Tab goes round named stops, Orca names each")
+def sign_in_stops(s):
+    heard = {}
+    stops = []
+    # Twice round: Qt's line edits say nothing on their very first visit from Tab, whatever the program.
+    for _ in range(8):
+        said = " | ".join(s.key("Tab"))
+        stop = s.focused()
+        stops.append(stop)
+        if stop:
+            heard[stop[1]] = heard.get(stop[1], "") + said
+    names = [stop[1] if stop else None for stop in stops]
+    assert names[:4] == names[4:], f"not a round: {stops}"
+    assert names.index("Mot de passe") + 1 == names.index("Se connecter"), stops
+    for stop in stops:
+        assert stop and stop[1] and stop[1] in heard.get(stop[1], ""), f"{stop} was never said: {heard}"
+
+
+@moment("typed password: no character of it is spoken", pending="the password field's own fix (issue 26, item 1)")
+def typed_password(s):
+    tab_to(s, "Matricule")
+    s.type(MATRICULE)
+    tab_to(s, "Mot de passe")
+    s.orca.mark()
+    s.type(WRONG_PASSWORD)
+    leaks = [e["text"] for e in s.orca.entries()
+             if e["text"].strip() in set(WRONG_PASSWORD) | {"dash"} or "Secret" in e["text"]]
+    assert not leaks, f"Orca said the password's characters: {leaks}"
+
+
+@moment("wrong password: the card is read, the focus stays on the button")
+def wrong_password(s):
+    # The previous row typed the matricule and a wrong password, whatever it found.
+    tab_to(s, "Se connecter")
+    s.key("space", settle=False)
+    said = s.speech(lambda t: "incorrect" in t)
+    _has(said, "Erreur d'authentification", "Nom d'utilisateur ou mot de passe incorrect")
+    assert s.focused()[1] == "Se connecter", f"focus on {s.focused()}"
+
+
+@moment("after sign-in the page opens on a named control, said with it")
+def signed_in(s):
+    tab_to(s, "Mot de passe", backwards=True)
+    s.key("ctrl+a", "BackSpace")
+    s.type(PASSWORD)
+    tab_to(s, "Se connecter")
+    s.key("space", settle=False)
+    said = s.speech(lambda t: "Selectionner un noeud" in t or "Telecharger" in t, timeout=15)
+    stop = s.focused()
+    assert stop and stop[1] and stop[0] not in ("panel", "filler"), f"focus on {stop}"
+    _has(said, stop[1])
+
+
+@moment("side bar: the current entry is said to be the current one",
+        pending="the side bar's current entry (issue 26, item 6)")
+def side_bar_current(s):
+    said = tab_to(s, "Tallyvane", role="page tab", backwards=True)
+    assert re.search(r"sélectionn|actuel|courant|selected|current", said, re.I), said
+
+
+@moment("side bar: moving to Facturation and pressing it opens the list, its title said with its first field")
+def side_bar_move(s):
+    if s.focused() is None or s.focused()[0] != "page tab":
+        tab_to(s, "Tallyvane", role="page tab", backwards=True)
+    said = tab_to(s, "Facturation", role="page tab")
+    _has(said, "Facturation")
+    s.key("space", settle=False)
+    said = s.speech(lambda t: "Type de facture" in t, timeout=15)
+    _has(said, "Listes des factures", "Type de facture")
+    assert s.focused()[1] == "Type de facture", f"focus on {s.focused()}"
+
+
+@moment("the list says its summary as it takes the focus", pending="the summary line (issue 26, item 9)")
+def list_summary(s):
+    said = tab_to(s, "Listes des factures", role="table")
+    assert re.search(r"\d+ factures?", said), said
+
+
+@moment("a sort from the keyboard is said with its order", pending="keyboard sorting (issue 26, item 8)")
+def sort(s):
+    said = tab_to(s, "Montant", limit=12)
+    said += " | ".join(s.key("space"))
+    assert re.search(r"croissant|décroissant", said), said
+
+
+@moment("a saved file: the bar is read, text and action, and the focus is back on the button")
+def saved_file(s):
+    tab_to(s, "Exporter (Excel)")
+    target = os.path.join(s.files, "liste.xlsx")
+    s.key("space", settle=False)
+    s.file_dialog(target)
+    said = s.speech(lambda t: "Ouvrir le fichier" in t, timeout=20)
+    _has(said, "Votre fichier a bien été enregistré", "Ouvrir le fichier")
+    assert os.path.getsize(target) > 0
+    assert s.focused()[1] == "Exporter (Excel)", f"focus on {s.focused()}"
+
+
+@moment("a connection error: the error view is read, title and description, its button takes the focus")
+def connection_error(s):
+    s.stop_backend()
+    tab_to(s, "Actualiser")
+    s.key("space", settle=False)
+    said = s.speech(lambda t: "plus tard" in t, timeout=20)
+    _has(said, "Erreur de connection", "Veuillez vérifier votre connection internet de réessayer plus tard")
+    assert s.focused()[1] == "Réesayez", f"focus on {s.focused()}"
+
+
+if __name__ == "__main__":
+    main("orca_moments", moment)
