@@ -3,7 +3,10 @@
 #include "backend/backend_client.h"
 #include "backend/body_pipe.h"
 #include "backend/errors.h"
+#include "backend/outcome.h"
 #include "backend/reply_text_stream.h"
+#include "backend/transfer.h"
+#include "backend/whole_workbook.h"
 #include "platform/log.h"
 #include "platform/off_thread.h"
 
@@ -95,16 +98,35 @@ QCoro::Task<UserModel> Api::getUser(QString id)
     co_return UserModel::fromJson(JsonReader::parse(reply.text()));
 }
 
-QCoro::Task<QList<InvoiceModel>> Api::getFactures(QueryMap criteria)
+QCoro::Task<QList<InvoiceModel>> Api::getFactures(QueryMap criteria, std::shared_ptr<Transfer> transfer)
 {
     const HeaderList headers = Utils::getRequestHeader();
+    // One decode at a time: a list superseded by a new one (its transfer stopped) has its pipe abandoned,
+    // which ends its decode at once; the next waits for that.
+    // (Running, not "not finished": taking a finished future's result resets it to no state at all.)
+    static QFuture<void> lastDecoding;
+    while (lastDecoding.isRunning()) {
+        const QFuture<void> previous = lastDecoding;
+        co_await capture(OffThread::finished(previous));
+    }
+    if (transfer && transfer->isCancelled())
+        throw TransferCancelled(); // superseded while it waited
     // A long list takes far longer than a frame to decode: a worker does it while the reply downloads,
     // each piece as it arrives and freed once read, and the window keeps drawing meanwhile.
     const auto body = std::make_shared<BodyPipe>();
-    const AbandonWhenLeft abandonWhenLeft(body);
     const QFuture<QList<InvoiceModel>> decoding = QtConcurrent::run(&OffThread::waitingPool(), decodeInvoiceList, body);
+    lastDecoding = QFuture<void>(decoding);
+    const AbandonWhenLeft abandonWhenLeft(body);
     // The question mark stays even when no criterion is set.
-    co_await BackendClient::get("/api/v1/factures?" + Utils::getQueryParams(criteria).toUtf8(), headers, body);
+    const QByteArray path = "/api/v1/factures?" + Utils::getQueryParams(criteria).toUtf8();
+    const Outcome<HttpReply> got = co_await capture(BackendClient::get(path, headers, body, std::move(transfer)));
+    if (!got.ok()) {
+        // The request failed or was stopped: its decode ends before the failure goes on.
+        body->abandon();
+        const QFuture<void> stopping(decoding);
+        co_await capture(OffThread::finished(stopping));
+        std::rethrow_exception(got.error);
+    }
     co_return co_await OffThread::result(decoding);
 }
 
@@ -115,31 +137,38 @@ QCoro::Task<InvoiceModel> Api::getFacture(QString id)
     co_return InvoiceModel::fromJson(JsonReader::parse(reply.text()));
 }
 
-QCoro::Task<QByteArray> Api::register_(FormValues values)
+QCoro::Task<QByteArray> Api::register_(FormValues values, std::shared_ptr<Transfer> transfer)
 {
     QList<UploadFile> parts;
     for (const Zfile &file : formFiles(values, QStringLiteral("files")))
         parts.append({QByteArrayLiteral("files"), file.url});
-    co_return co_await _upload("/api/v1/" + nodePathWord(formText(values, QStringLiteral("db"))), parts);
+    QByteArray spreadsheet =
+        co_await _upload("/api/v1/" + nodePathWord(formText(values, QStringLiteral("db"))), parts, std::move(transfer));
+    // It is saved as it came: a workbook cut short must never pass for the whole one.
+    if (!isWholeWorkbook(spreadsheet))
+        throw SocketFailure(
+            QStringLiteral("The spreadsheet of %1 bytes does not end as a whole workbook").arg(spreadsheet.size()));
+    co_return spreadsheet;
 }
 
-QCoro::Task<QByteArray> Api::registerCall(FormValues values)
+QCoro::Task<QByteArray> Api::registerCall(FormValues values, std::shared_ptr<Transfer> transfer)
 {
     const QList<UploadFile> parts{{QByteArrayLiteral("file"), formFile(values, QStringLiteral("file")).url}};
-    co_return co_await _upload("/api/v1/factures/" + trafficPathWord(formText(values, QStringLiteral("db"))), parts);
+    co_return co_await _upload("/api/v1/factures/" + trafficPathWord(formText(values, QStringLiteral("db"))), parts,
+                               std::move(transfer));
 }
 
-QCoro::Task<QByteArray> Api::uploadAdress(FormValues values)
+QCoro::Task<QByteArray> Api::uploadAdress(FormValues values, std::shared_ptr<Transfer> transfer)
 {
     const QList<UploadFile> parts{{QByteArrayLiteral("file"), formFile(values, QStringLiteral("file")).url}};
-    co_return co_await _upload(QByteArrayLiteral("/api/v1/upload/address"), parts);
+    co_return co_await _upload(QByteArrayLiteral("/api/v1/upload/address"), parts, std::move(transfer));
 }
 
-QCoro::Task<QByteArray> Api::_upload(QByteArray path, QList<UploadFile> files)
+QCoro::Task<QByteArray> Api::_upload(QByteArray path, QList<UploadFile> files, std::shared_ptr<Transfer> transfer)
 {
     // Bearer only: the multipart encoder sets the request's own content type with its boundary.
     const HeaderList headers = Utils::getRequestHeader();
-    const HttpReply reply = co_await BackendClient::postMultipart(path, headers, files);
+    const HttpReply reply = co_await BackendClient::postMultipart(path, headers, files, std::move(transfer));
     co_return reply.body;
 }
 

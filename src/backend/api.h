@@ -11,7 +11,10 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QList>
+#include <memory>
 #include <optional>
+
+class Transfer;
 
 // One static asynchronous operation per backend endpoint. Failure statuses raise HttpError, an
 // unreachable backend SocketFailure; decode errors pass through unchanged.
@@ -23,19 +26,23 @@ public:
     static QCoro::Task<UserModel> getUser(QString id);
 
     // The invoices matching `criteria` (the search form's values or SearchModel().toMap()), in the
-    // reply's order. One malformed element fails the whole list.
-    static QCoro::Task<QList<InvoiceModel>> getFactures(QueryMap criteria);
+    // reply's order. One malformed element fails the whole list. `transfer` follows the download and
+    // stops it with its decoding (TransferCancelled).
+    static QCoro::Task<QList<InvoiceModel>> getFactures(QueryMap criteria, std::shared_ptr<Transfer> transfer = {});
     static QCoro::Task<InvoiceModel> getFacture(QString id);
 
+    // The uploads: `transfer` follows how much is sent and stops the upload (TransferCancelled).
+    //
     // The missing-file check: uploads values["files"] (a list of Zfile, one part "files" each) to the
-    // node named by values["db"] and returns the spreadsheet the backend sends back. Named with a
-    // trailing underscore because `register` is a C++ keyword. Throws FormValueError, before sending,
-    // when "files" is absent; an empty list is sent as a form without parts.
-    static QCoro::Task<QByteArray> register_(FormValues values);
+    // node named by values["db"] and returns the spreadsheet the backend sends back, only when it came
+    // whole (a workbook cut short throws SocketFailure). Named with a trailing underscore because
+    // `register` is a C++ keyword. Throws FormValueError, before sending, when "files" is absent; an
+    // empty list is sent as a form without parts.
+    static QCoro::Task<QByteArray> register_(FormValues values, std::shared_ptr<Transfer> transfer = {});
     // Interco traffic: values["file"] (a Zfile) for the kind values["db"] ("voix" or "sms").
-    static QCoro::Task<QByteArray> registerCall(FormValues values);
+    static QCoro::Task<QByteArray> registerCall(FormValues values, std::shared_ptr<Transfer> transfer = {});
     // The partners' billing addresses: values["file"] (a Zfile).
-    static QCoro::Task<QByteArray> uploadAdress(FormValues values);
+    static QCoro::Task<QByteArray> uploadAdress(FormValues values, std::shared_ptr<Transfer> transfer = {});
 
     // The identifier of the registered billing addresses, or nothing when there are none yet.
     static QCoro::Task<std::optional<QString>> checkFacturationAdress();
@@ -43,5 +50,6 @@ public:
     static QCoro::Task<Json> modifyPassword(QString oldPassword, QString newPassword);
 
 private:
-    static QCoro::Task<QByteArray> _upload(QByteArray path, QList<UploadFile> files);
+    static QCoro::Task<QByteArray> _upload(QByteArray path, QList<UploadFile> files,
+                                           std::shared_ptr<Transfer> transfer);
 };

@@ -2,8 +2,9 @@
 
 #include "backend/errors.h"
 #include "backend/http_error.h"
-#include "backend/multipart_upload.h"
 #include "backend/reply_body.h"
+#include "backend/transfer.h"
+#include "backend/upload_thread.h"
 #include "platform/off_thread.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,9 @@ HeaderList requestHeaders(const HeaderList &headers)
     return all;
 }
 
-QNetworkRequest makeRequest(const QUrl &url, const HeaderList &headers)
+} // namespace
+
+QNetworkRequest BackendClient::createRequest(const QUrl &url, const HeaderList &headers)
 {
     QNetworkRequest request(url);
     // A 3xx is a failure like any other non-2xx status; following it could carry the token elsewhere.
@@ -60,8 +63,6 @@ QNetworkRequest makeRequest(const QUrl &url, const HeaderList &headers)
         request.setRawHeader(name, value);
     return request;
 }
-
-} // namespace
 
 QUrl BackendClient::baseUrl()
 {
@@ -73,14 +74,17 @@ void BackendClient::setBaseUrlForTesting(const QString &baseUrl)
     baseUrlSetting() = baseUrl;
 }
 
+QNetworkAccessManager *BackendClient::createManager(QObject *parent)
+{
+    auto *created = new QNetworkAccessManager(parent);
+    created->setCookieJar(new NoCookieJar(created));
+    return created;
+}
+
 QNetworkAccessManager &BackendClient::_manager()
 {
     // One long-lived manager, owned by the application so it goes away before the event loop does.
-    static QNetworkAccessManager *manager = [] {
-        auto *created = new QNetworkAccessManager(QCoreApplication::instance());
-        created->setCookieJar(new NoCookieJar(created));
-        return created;
-    }();
+    static QNetworkAccessManager *manager = createManager(QCoreApplication::instance());
     return *manager;
 }
 
@@ -89,46 +93,71 @@ QUrl BackendClient::_endpoint(const QByteArray &path)
     return QUrl::fromEncoded(baseUrlSetting().toUtf8() + path, QUrl::StrictMode);
 }
 
-QCoro::Task<HttpReply> BackendClient::get(QByteArray path, HeaderList headers, std::shared_ptr<BodyPipe> into)
+QCoro::Task<HttpReply> BackendClient::get(QByteArray path, HeaderList headers, std::shared_ptr<BodyPipe> into,
+                                          std::shared_ptr<Transfer> transfer)
 {
     const QUrl url = _endpoint(path);
     qCDebug(lcHttp) << "GET" << url.path(QUrl::FullyEncoded);
-    co_return co_await _finish(_manager().get(makeRequest(url, headers)), std::move(into));
+    QNetworkReply *reply = _manager().get(createRequest(url, headers));
+    if (transfer)
+        QObject::connect(reply, &QNetworkReply::downloadProgress, transfer.get(), &Transfer::report,
+                         Qt::DirectConnection);
+    HttpReply result = co_await receive(reply, std::move(into), std::move(transfer));
+    _requireSuccess(result);
+    co_return result;
 }
 
 QCoro::Task<HttpReply> BackendClient::post(QByteArray path, HeaderList headers, QByteArray body)
 {
     const QUrl url = _endpoint(path);
     qCDebug(lcHttp) << "POST" << url.path(QUrl::FullyEncoded);
-    co_return co_await _finish(_manager().post(makeRequest(url, headers), body));
+    HttpReply result = co_await receive(_manager().post(createRequest(url, headers), body));
+    _requireSuccess(result);
+    co_return result;
 }
 
-QCoro::Task<HttpReply> BackendClient::postMultipart(QByteArray path, HeaderList headers, QList<UploadFile> files)
+QCoro::Task<HttpReply> BackendClient::postMultipart(QByteArray path, HeaderList headers, QList<UploadFile> files,
+                                                    std::shared_ptr<Transfer> transfer)
 {
     const QUrl url = _endpoint(path);
     qCDebug(lcHttp) << "POST multipart" << url.path(QUrl::FullyEncoded);
-    const QFuture<HttpReply> sending = MultipartUpload::post(url, requestHeaders(headers), files);
+    const QFuture<HttpReply> sending = UploadThread::post(url, headers, files, std::move(transfer));
     HttpReply reply = co_await OffThread::result(sending);
     qCDebug(lcHttp) << "status" << reply.status;
     _requireSuccess(reply);
     co_return reply;
 }
 
-QCoro::Task<HttpReply> BackendClient::_finish(QNetworkReply *reply, std::shared_ptr<BodyPipe> into)
+QCoro::Task<HttpReply> BackendClient::receive(QNetworkReply *reply, std::shared_ptr<BodyPipe> into,
+                                              std::shared_ptr<Transfer> transfer)
 {
     // deleteLater, never delete: the reply is still on the stack of the signal that resumed us.
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply,
                                                                           [](QNetworkReply *r) { r->deleteLater(); });
     auto *body = new ReplyBody(reply, std::move(into));
+    if (transfer) {
+        // Queued, also on the reply's own thread: whoever cancels (a page being destroyed) never has the
+        // request's coroutines resume inside its call.
+        QObject::connect(transfer.get(), &Transfer::cancelRequested, reply, &QNetworkReply::abort,
+                         Qt::QueuedConnection);
+        if (transfer->isCancelled())
+            reply->abort();
+    }
     co_await reply;
+    if (transfer && transfer->isCancelled() && reply->error() == QNetworkReply::OperationCanceledError) {
+        qCDebug(lcHttp) << "cancelled";
+        throw TransferCancelled();
+    }
     // What arrived faster than it was taken, a slice a turn, the window drawing in between.
     while (body->readSlice())
         co_await QCoro::sleepFor(std::chrono::milliseconds(body->readerBehind() ? 2 : 0));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Errors below 200 are the transport's (refused, closed mid-reply, host not found, proxy): even
-    // with a status line already read, the body cannot be trusted.
-    const bool transportFailure = reply->error() != QNetworkReply::NoError && reply->error() < 200;
+    // with a status line already read, the body cannot be trusted. A request that would have had to be
+    // sent again (the connection dropped before the reply) is one too: an upload is never sent twice.
+    const bool transportFailure = (reply->error() != QNetworkReply::NoError && reply->error() < 200)
+                                  || reply->error() == QNetworkReply::ContentReSendError;
     if (!status.isValid() || transportFailure) {
         qCDebug(lcHttp) << "unreachable:" << reply->error();
         throw SocketFailure(reply->errorString());
@@ -152,7 +181,6 @@ QCoro::Task<HttpReply> BackendClient::_finish(QNetworkReply *reply, std::shared_
     if (isSuccess(result.status))
         body->closePipe();
     result.body = body->take();
-    _requireSuccess(result);
     co_return result;
 }
 

@@ -54,5 +54,13 @@ public:
     explicit FormValueError(const QString &message) : std::runtime_error(message.toStdString()) { }
 };
 
+// The user stopped the request (or the screen that made it started another in its place). Not a failure:
+// nothing is reported for it.
+class TransferCancelled : public std::runtime_error
+{
+public:
+    TransferCancelled() : std::runtime_error("transfer cancelled") { }
+};
+
 // The failure is a SocketFailure: the backend could not be reached at all.
 bool isSocketFailure(const std::exception_ptr &error);

@@ -5,6 +5,9 @@
 
 namespace {
 
+// The charset the Content-Type names, or, when it names none, the one its media type implies: UTF-8 for
+// JSON (RFC 8259: JSON exchanged between systems is UTF-8, and the type defines no charset parameter, so
+// most backends send none); empty otherwise.
 QByteArray charsetOf(const QByteArray &contentType)
 {
     const QList<QByteArray> parameters = contentType.split(';');
@@ -18,6 +21,9 @@ QByteArray charsetOf(const QByteArray &contentType)
             value = value.mid(1, value.size() - 2);
         return value.toLower();
     }
+    const QByteArray mediaType = parameters.first().trimmed().toLower();
+    if (mediaType == "application/json" || (mediaType.startsWith("application/") && mediaType.endsWith("+json")))
+        return QByteArrayLiteral("utf-8");
     return {};
 }
 

@@ -14,6 +14,7 @@
 #include "platform/off_thread.h"
 
 #include <QFile>
+#include <QFutureWatcher>
 #include <QtConcurrent>
 
 namespace {
@@ -112,11 +113,17 @@ QCoro::Task<QByteArray> GenerateInvoicePdf::fileOf(InvoiceModel invoice)
     co_return co_await OffThread::result(building);
 }
 
-QCoro::Task<QList<QByteArray>> GenerateInvoicePdf::filesOf(QList<InvoiceModel> invoices)
+QCoro::Task<QList<QByteArray>> GenerateInvoicePdf::filesOf(QList<InvoiceModel> invoices,
+                                                           std::function<void(int done)> onProgress)
 {
     // Each document is independent of the others (its own writer, logo and fonts), so they are built side
     // by side; the mapping keeps the invoices' order.
     const QFuture<DocumentFile> building = QtConcurrent::mapped(invoices, documentFile);
+    QFutureWatcher<DocumentFile> progress;
+    if (onProgress) {
+        QObject::connect(&progress, &QFutureWatcherBase::progressValueChanged, onProgress);
+        progress.setFuture(building);
+    }
     const QList<DocumentFile> built = co_await OffThread::results(building);
     QList<QByteArray> files;
     files.reserve(built.size());

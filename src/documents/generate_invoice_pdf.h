@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
+#include <functional>
 
 // The printed termination-traffic invoice that the operator sends a partner for one month and one
 // kind of traffic. Every figure is printed as the backend sent it; only the two dates are computed.
@@ -22,8 +23,10 @@ public:
     // The file of the invoice's document, built on the thread pool while the window keeps drawing.
     static QCoro::Task<QByteArray> fileOf(InvoiceModel invoice);
     // The files of every invoice's document, in the invoices' order, built on the thread pool with every
-    // core at work. The first failure is thrown and no file is given.
-    static QCoro::Task<QList<QByteArray>> filesOf(QList<InvoiceModel> invoices);
+    // core at work. The first failure is thrown and no file is given. `onProgress`, on the calling thread,
+    // hears how many are done as they are.
+    static QCoro::Task<QList<QByteArray>> filesOf(QList<InvoiceModel> invoices,
+                                                  std::function<void(int done)> onProgress = {});
 
     // The header block: logo, reference lines, place and date, payment and recipient boxes, title.
     PdfElementPtr build() const;

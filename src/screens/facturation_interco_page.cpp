@@ -2,6 +2,7 @@
 
 #include "backend/api.h"
 #include "backend/outcome.h"
+#include "backend/transfer.h"
 #include "components/after_first_frame.h"
 #include "components/feedback/message_bar.h"
 #include "components/form/custom_dropdown_menu.h"
@@ -89,7 +90,8 @@ QCoro::Task<> FacturationIntercoPage::_onSubmit()
     if (_bloc->data().isLoading || !_bloc->validate())
         co_return;
     QPointer<FacturationIntercoPage> self(this);
-    if (!co_await sendForm(Api::registerCall(_bloc->getFormValues())) || !isStillShown(self))
+    const std::shared_ptr<Transfer> transfer = Transfer::create();
+    if (!co_await sendForm(Api::registerCall(_bloc->getFormValues(), transfer), transfer) || !isStillShown(self))
         co_return;
     showMessageBar(this, QStringLiteral("Votre fichier a bien été charger"));
     NavigationService::navigate(RouteNames::invoices);

@@ -2,6 +2,7 @@
 
 #include "backend/api.h"
 #include "backend/outcome.h"
+#include "backend/transfer.h"
 #include "components/app_bar.h"
 #include "components/extended_floating_button.h"
 #include "components/feedback/error_screens.h"
@@ -62,14 +63,21 @@ struct InvoiceDocuments
     QStringList names;
 };
 
-// Every document is built before anything is saved: a failure saves none of them.
-QCoro::Task<InvoiceDocuments> buildDocuments(QList<InvoiceModel> invoices)
+// Every document is built before anything is saved: a failure saves none of them. The dialog counts them
+// as they are made ("3 / 12").
+QCoro::Task<InvoiceDocuments> buildDocuments(QList<InvoiceModel> invoices,
+                                             std::shared_ptr<LoadingDialogController> dialog)
 {
     InvoiceDocuments built;
     built.names.reserve(invoices.size());
     for (const InvoiceModel &invoice : std::as_const(invoices))
         built.names.append(invoiceFileName(invoice).chopped(4));
-    built.documents = co_await GenerateInvoicePdf::filesOf(std::move(invoices));
+    const qsizetype total = invoices.size();
+    const std::function<void(int)> count = [dialog, total](int done) {
+        dialog->setProgressText(QStringLiteral("%1 / %2").arg(done).arg(total));
+    };
+    count(0);
+    built.documents = co_await GenerateInvoicePdf::filesOf(std::move(invoices), count);
     co_return built;
 }
 
@@ -80,9 +88,9 @@ struct LoadedList
     QString summary;
 };
 
-QCoro::Task<LoadedList> loadList(QueryMap criteria)
+QCoro::Task<LoadedList> loadList(QueryMap criteria, std::shared_ptr<Transfer> transfer)
 {
-    QList<InvoiceModel> invoices = co_await Api::getFactures(std::move(criteria));
+    QList<InvoiceModel> invoices = co_await Api::getFactures(std::move(criteria), std::move(transfer));
     // The summary reads every invoice: for a long list the worker sums them while the window draws.
     const QFuture<QString> summing = QtConcurrent::run(invoiceListSummary, invoices);
     QString summary = co_await OffThread::result(summing);
@@ -104,6 +112,9 @@ FacturationsIntercoPage::FacturationsIntercoPage(QWidget *parent) : QWidget(pare
 
 FacturationsIntercoPage::~FacturationsIntercoPage()
 {
+    // Nobody will show it: the download and its decoding stop.
+    if (_loading)
+        _loading->cancel();
     _bloc->dispose();
 }
 
@@ -253,10 +264,17 @@ QCoro::Task<void> FacturationsIntercoPage::_load(QueryMap criteria)
 {
     QPointer<FacturationsIntercoPage> self(this);
     const int generation = ++_loadGeneration;
+    // A superseded load would only be ignored: it stops instead, its download and its decoding.
+    if (_loading)
+        _loading->cancel();
+    const std::shared_ptr<Transfer> transfer = Transfer::create();
+    _loading = transfer;
+    connect(transfer.get(), &Transfer::progressed, _view, &LoadStateView::showArrived);
     _view->showLoading();
-    Outcome<LoadedList> loaded = co_await capture(loadList(std::move(criteria)));
+    Outcome<LoadedList> loaded = co_await capture(loadList(std::move(criteria), transfer));
     if (!self || generation != _loadGeneration)
         co_return; // gone, or a later load decides what the page shows
+    _loading.reset();
     if (loaded.ok())
         _showInvoices(std::move(loaded.value->invoices), loaded.value->summary);
     else
@@ -319,7 +337,7 @@ QCoro::Task<void> FacturationsIntercoPage::_down(QList<InvoiceModel> invoices)
     QPointer<QWidget> self(this);
     const std::shared_ptr<LoadingDialogController> dialog = showLoadingDialog(this);
     std::optional<QString> message;
-    const Outcome<InvoiceDocuments> built = co_await capture(buildDocuments(invoices));
+    const Outcome<InvoiceDocuments> built = co_await capture(buildDocuments(invoices, dialog));
     if (!built.ok()) {
         qCWarning(logError).noquote() << "invoice document not built:" << built.errorText();
         message = QStringLiteral("Une erreur s'est produite");

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QWidget>
+#include <memory>
 
 class ExtendedFloatingButton;
 class FormValidatorBloc;
@@ -13,6 +14,7 @@ class MyOutlineTextField;
 class MyTable;
 class QLabel;
 class QStackedWidget;
+class Transfer;
 
 // The invoice list ("facturations"): every invoice the backend generated, filtered by type and start
 // date on request, each row opening its detail; a line sums the list up, and its columns sort on a click
@@ -34,7 +36,7 @@ private:
     void _buildTable();
     static FormValidatorBloc *getSearchBloc(QObject *parent);
 
-    // Starts a load of the list; the page shows whichever load was started last.
+    // Starts a load of the list, stopping the one under way; the page shows whichever load was started last.
     QCoro::Task<void> _load(QueryMap criteria);
     // `summary`: the line that sums `invoices` up, made with them off the UI thread.
     void _showInvoices(QList<InvoiceModel> invoices, const QString &summary);
@@ -52,6 +54,7 @@ private:
     FormValidatorBloc *_bloc;
     QList<InvoiceModel> _invoices;
     int _loadGeneration = 0;
+    std::shared_ptr<Transfer> _loading; // the load under way
 
     LoadStateView *_view = nullptr;
     QWidget *_content = nullptr;

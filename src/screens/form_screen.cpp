@@ -1,9 +1,13 @@
 #include "screens/form_screen.h"
 
+#include "backend/errors.h"
 #include "backend/outcome.h"
+#include "backend/transfer.h"
 #include "components/app_bar.h"
+#include "components/feedback/message_bar.h"
 #include "components/feedback/overlay_notifications.h"
 #include "components/feedback/problem_cards.h"
+#include "components/feedback/transfer_progress_view.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/form/loading_button.h"
 #include "navigation/still_shown.h"
@@ -47,6 +51,10 @@ void FormScreen::addSubmitButton(const QString &text, std::function<QCoro::Task<
             [onSubmit = std::move(onSubmit)] { succeedsOrLogs(QStringLiteral("submission"), onSubmit()); });
     _submit = button;
     addToColumn(button);
+    _progress = new TransferProgressView(QStringLiteral("Envoi du fichier"), true, _column);
+    _progress->setObjectName(QStringLiteral("uploadProgress"));
+    _progress->hide();
+    addThirdWide(_progress);
 }
 
 void FormScreen::setForm(FormValidatorBloc *bloc, FormValidatorBuilder::Apply apply)
@@ -83,15 +91,32 @@ void FormScreen::reportFailure(const std::exception_ptr &error)
         OverlayNotifications::instance().notify(this, problemNotificationFor(error));
 }
 
-QCoro::Task<std::optional<QByteArray>> FormScreen::sendForm(QCoro::Task<QByteArray> request)
+QCoro::Task<std::optional<QByteArray>> FormScreen::sendForm(QCoro::Task<QByteArray> request,
+                                                            std::shared_ptr<Transfer> transfer)
 {
     _bloc->setLoadingStatus(true);
+    QList<QMetaObject::Connection> following;
+    if (_progress) {
+        _progress->reset();
+        _progress->show();
+        following = {connect(transfer.get(), &Transfer::progressed, _progress, &TransferProgressView::setProgress),
+                     connect(_progress, &TransferProgressView::cancelRequested, transfer.get(), &Transfer::cancel)};
+    }
     QPointer<FormScreen> self(this);
     const Outcome<QByteArray> reply = co_await capture(std::move(request));
+    for (const QMetaObject::Connection &connection : std::as_const(following))
+        QObject::disconnect(connection);
     if (self) {
+        if (self->_progress)
+            self->_progress->hide();
         self->_bloc->setLoadingStatus(false);
-        if (!reply.ok())
+        // Stopped by the user: not a failure, and the form stays as it was, ready to be sent again.
+        if (reply.errorAs<TransferCancelled>()) {
+            if (isStillShown(self))
+                showMessageBar(self, QStringLiteral("Envoi annulé"));
+        } else if (!reply.ok()) {
             self->reportFailure(reply.error);
+        }
     }
     co_return reply.value;
 }

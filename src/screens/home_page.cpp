@@ -2,6 +2,7 @@
 
 #include "backend/api.h"
 #include "backend/outcome.h"
+#include "backend/transfer.h"
 #include "components/feedback/message_bar.h"
 #include "components/form/custom_dropdown_menu.h"
 #include "components/form/form_field_error_widget.h"
@@ -63,7 +64,9 @@ QCoro::Task<> HomePage::_onSubmit()
         co_return;
     QPointer<HomePage> self(this);
     // The button is usable again once the reply is in, also while the save dialog is open.
-    const std::optional<QByteArray> spreadsheet = co_await sendForm(Api::register_(_bloc->getFormValues()));
+    const std::shared_ptr<Transfer> transfer = Transfer::create();
+    const std::optional<QByteArray> spreadsheet =
+        co_await sendForm(Api::register_(_bloc->getFormValues(), transfer), transfer);
     if (!spreadsheet)
         co_return;
 

@@ -1,6 +1,7 @@
 #include "screens/upload_facturation_adress.h"
 
 #include "backend/api.h"
+#include "backend/transfer.h"
 #include "components/feedback/message_bar.h"
 #include "components/form/form_field_error_widget.h"
 #include "components/form/form_validator_bloc.h"
@@ -71,7 +72,8 @@ QCoro::Task<> UploadFacturationAdress::_onSubmit()
     if (_bloc->data().isLoading || !valid)
         co_return;
     QPointer<UploadFacturationAdress> self(this);
-    if (!co_await sendForm(Api::uploadAdress(_bloc->getFormValues())) || !isStillShown(self))
+    const std::shared_ptr<Transfer> transfer = Transfer::create();
+    if (!co_await sendForm(Api::uploadAdress(_bloc->getFormValues(), transfer), transfer) || !isStillShown(self))
         co_return;
     showMessageBar(this, QStringLiteral("Votre fichier a bien été enregistré"));
     // The invoice list alone: the registration screen that may have sent the user here goes too.

@@ -6,6 +6,7 @@
 #include "backend/unique_instance.h"
 #include "support/await_task.h"
 #include "support/recording_server.h"
+#include "support/zip_archive.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -237,7 +238,7 @@ void TestApiOperations::registerPathWord()
     QFETCH(FormValue, db);
     QFETCH(QString, path);
     const Zfile file{_writeFile(QStringLiteral("w.xlsx"), "w")};
-    _server->reply("POST", "/api/v1/.*", 200, "xlsx", "application/octet-stream");
+    _server->reply("POST", "/api/v1/.*", 200, zipArchive().toStdString(), "application/octet-stream");
     FormValues values{{"files", QList<Zfile>{file}}};
     if (!std::holds_alternative<std::monostate>(db))
         values.insert("db", db);
@@ -254,7 +255,7 @@ void TestApiOperations::registerSendsOnePartPerFile()
     const QList<Zfile> files{{_writeFile(QStringLiteral("a.xlsx"), first)},
                              {_writeFile(QStringLiteral("b.xlsm"), second)},
                              {_writeFile(QStringLiteral("c.xls"), third)}};
-    const std::string spreadsheet("PK\x03\x04\0missing", 12);
+    const std::string spreadsheet = zipArchive(12).toStdString();
     _server->reply("POST", "/api/v1/ggsn", 200, spreadsheet,
                    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 
@@ -289,7 +290,7 @@ void TestApiOperations::registerWithoutFilesSendsNothing()
 
 void TestApiOperations::registerWithEmptyListSendsNoPart()
 {
-    _server->reply("POST", "/api/v1/ccn", 200, "");
+    _server->reply("POST", "/api/v1/ccn", 200, zipArchive().toStdString());
     const auto outcome = awaitTask(Api::register_({{"db", QStringLiteral("CCN")}, {"files", QList<Zfile>()}}));
     QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
     QCOMPARE(_server->requestCount(), size_t(1));

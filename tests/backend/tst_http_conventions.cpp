@@ -147,8 +147,15 @@ void TestHttpConventions::replyText_data()
     const QString utf8 = QString::fromUtf8("é");
     const QString latin1 = QString::fromLatin1("\xc3\xa9");
     QTest::newRow("no header") << QByteArray() << latin1;
-    QTest::newRow("no charset") << QByteArray("application/json") << latin1;
-    QTest::newRow("utf-8") << QByteArray("application/json; charset=utf-8") << utf8;
+    // JSON is UTF-8 unless it says otherwise (RFC 8259); other types keep ISO-8859-1 by default.
+    QTest::newRow("json, no charset") << QByteArray("application/json") << utf8;
+    QTest::newRow("json in capitals, no charset") << QByteArray("Application/JSON") << utf8;
+    QTest::newRow("json suffix, no charset") << QByteArray("application/problem+json") << utf8;
+    QTest::newRow("json, charset=utf-8") << QByteArray("application/json; charset=utf-8") << utf8;
+    QTest::newRow("json, charset=iso-8859-1") << QByteArray("application/json; charset=iso-8859-1") << latin1;
+    QTest::newRow("html error page, no charset") << QByteArray("text/html") << latin1;
+    QTest::newRow("plain text, no charset") << QByteArray("text/plain") << latin1;
+    QTest::newRow("not json, json-like name") << QByteArray("text/json-ish") << latin1;
     QTest::newRow("quoted upper-case") << QByteArray("text/plain;charset=\"UTF-8\"") << utf8;
     QTest::newRow("latin-1 named") << QByteArray("text/plain; charset=iso-8859-1") << latin1;
     QTest::newRow("unknown charset") << QByteArray("text/plain; charset=koi8-r") << latin1;
@@ -175,7 +182,8 @@ void TestHttpConventions::replyTextUtf8_data()
     QTest::newRow("ascii, no charset") << QByteArray(R"(["Abidjan"])") << QByteArray("application/json") << true;
     QTest::newRow("ascii, us-ascii") << QByteArray(R"(["Abidjan"])") << QByteArray("text/plain; charset=us-ascii") << true;
     QTest::newRow("utf-8 as declared") << utf8 << json << true;
-    QTest::newRow("utf-8 without charset: read as latin-1") << utf8 << QByteArray("application/json") << false;
+    QTest::newRow("utf-8 json without charset") << utf8 << QByteArray("application/json") << true;
+    QTest::newRow("utf-8 text without charset: read as latin-1") << utf8 << QByteArray("text/plain") << false;
     QTest::newRow("high bytes under us-ascii") << utf8 << QByteArray("text/plain; charset=us-ascii") << false;
     QTest::newRow("malformed utf-8") << QByteArray("[\"\xc3(\"]") << json << false;
     QTest::newRow("utf-16 surrogate in utf-8") << QByteArray("[\"\xed\xa0\x80\"]") << json << false;

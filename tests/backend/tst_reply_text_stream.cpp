@@ -66,7 +66,8 @@ void TestReplyTextStream::sameTextHoweverCut_data()
     QTest::newRow("surrogate half") << QByteArray("x\xED\xA0\x80y\xC3\xA9") << utf8;
     QTest::newRow("beyond U+10FFFF") << QByteArray("x\xF4\x90\x80\x80y") << utf8;
     QTest::newRow("valid, then malformed far on") << QByteArray("\xC3\xA9" + QByteArray(40, 'a') + "\xFE\xC3\xA9") << utf8;
-    QTest::newRow("utf-8 without charset: latin-1") << QByteArray("Bouak\xC3\xA9") << QByteArray("application/json");
+    QTest::newRow("json without charset: utf-8") << QByteArray("Bouak\xC3\xA9") << QByteArray("application/json");
+    QTest::newRow("text without charset: latin-1") << QByteArray("Bouak\xC3\xA9") << QByteArray("text/plain");
     QTest::newRow("high bytes under us-ascii") << QByteArray("Bouak\xC3\xA9") << QByteArray("text/plain; charset=us-ascii");
 }
 // clang-format on

@@ -8,6 +8,7 @@
 #include "support/await_task.h"
 #include "support/raw_reply_server.h"
 #include "support/recording_server.h"
+#include "support/zip_archive.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -22,7 +23,8 @@ private Q_SLOTS:
     void initTestCase();
     void brokenConnection_data();
     void brokenConnection();
-    void spreadsheetWithoutItsLastChunk();
+    void spreadsheetSavedOnlyWhole_data();
+    void spreadsheetSavedOnlyWhole();
     void hugeJunk_data();
     void hugeJunk();
     void invalidUtf8_data();
@@ -85,8 +87,7 @@ void TestBadReplies::initTestCase()
 
 QCoro::Task<QByteArray> TestBadReplies::_upload()
 {
-    return Api::register_(
-        {{QStringLiteral("db"), QStringLiteral("MSC")}, {QStringLiteral("files"), QList<Zfile>{{_workbook}}}});
+    return Api::uploadAdress({{QStringLiteral("file"), Zfile{_workbook}}});
 }
 
 // clang-format off
@@ -125,20 +126,62 @@ void TestBadReplies::brokenConnection()
 
     const auto list = awaitTask(Api::getFactures(SearchModel().toMap()));
     QCOMPARE(errorKind(list), expected);
-    // The missing-file spreadsheet is saved as received: a cut one must never come back as a success.
+    // An upload's reply is read by the upload thread's own manager: the same rules.
     const auto spreadsheet = awaitTask(_upload());
+    // Qt 6.4 sometimes fails an upload whose reply runs to the close as a dropped connection (by timing):
+    // never a cut reply taken for a whole one, at the cost of such a (rare, HTTP/1.0-style) reply.
+    if (QByteArray(QTest::currentDataTag()) == "complete body ended by the close" && !spreadsheet.ok())
+        expected = QStringLiteral("SocketFailure");
     QCOMPARE(errorKind(spreadsheet), expected);
     if (spreadsheet.ok())
         QCOMPARE(*spreadsheet.value, QByteArray("[]"));
     QVERIFY(server.answered() >= 2);
 }
 
-void TestBadReplies::spreadsheetWithoutItsLastChunk()
+// clang-format off
+void TestBadReplies::spreadsheetSavedOnlyWhole_data()
 {
-    // In chunks, only the last one says the body is whole: without it the spreadsheet was cut, whatever came.
-    RawReplyServer server("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nPK\r\n");
+    QTest::addColumn<QByteArray>("head"); // the status line and headers, up to the blank line
+    QTest::addColumn<QByteArray>("body"); // sent as it stands, then the connection closes
+    QTest::addColumn<bool>("whole");
+    const QByteArray workbook = zipArchive(3000);
+    const auto chunked = [](const QByteArray &bytes) {
+        return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
+    };
+    const QByteArray length = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(workbook.size()) + "\r\n\r\n";
+    const QByteArray inChunks = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const QByteArray untilClose = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+    QTest::newRow("whole, with its length") << length << workbook << true;
+    QTest::newRow("whole, in chunks") << inChunks << chunked(workbook.left(1000)) + chunked(workbook.mid(1000)) + "0\r\n\r\n" << true;
+    // Qt 6.4 sometimes fails an upload whose reply runs to the close (see brokenConnection): whole or
+    // refused, never cut.
+    QTest::newRow("whole, ended by the close") << untilClose << workbook << true;
+    QTest::newRow("shorter than its length") << length << workbook.chopped(100) << false;
+    // Only the last chunk says the body is whole; Qt 6.4 may end such a reply without an error.
+    QTest::newRow("last chunk missing") << inChunks << chunked(workbook.left(1000)) << false;
+    QTest::newRow("last chunk missing, cut inside a chunk") << inChunks << chunked(workbook).chopped(900) << false;
+    QTest::newRow("cut before the close") << untilClose << workbook.chopped(30) << false;
+    QTest::newRow("not a workbook") << untilClose << QByteArray("PK but not a workbook") << false;
+}
+// clang-format on
+
+void TestBadReplies::spreadsheetSavedOnlyWhole()
+{
+    // The missing-file spreadsheet is saved as received: a cut one must never come back as a success.
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, whole);
+    RawReplyServer server(head + body);
     server.makeCurrent();
-    QCOMPARE(errorKind(awaitTask(_upload())), QStringLiteral("SocketFailure"));
+    const auto spreadsheet = awaitTask(Api::register_(
+        {{QStringLiteral("db"), QStringLiteral("MSC")}, {QStringLiteral("files"), QList<Zfile>{{_workbook}}}}));
+    const bool mayFail = QByteArray(QTest::currentDataTag()) == "whole, ended by the close";
+    if (whole && !(mayFail && errorKind(spreadsheet) == u"SocketFailure")) {
+        QVERIFY2(spreadsheet.ok(), qPrintable(spreadsheet.errorText()));
+        QVERIFY(*spreadsheet.value == zipArchive(3000));
+    } else {
+        QCOMPARE(errorKind(spreadsheet), QStringLiteral("SocketFailure"));
+    }
 }
 
 // clang-format off

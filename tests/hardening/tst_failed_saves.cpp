@@ -6,6 +6,7 @@
 #include "platform/scripted_file_dialogs.h"
 #include "screens/home_page.h"
 #include "support/screen_test.h"
+#include "support/zip_archive.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,8 @@ void TestFailedSaves::missingFileSpreadsheetNotWritten()
     const QString path = target.arg(folder.path());
 
     ScreenTest screen;
-    screen.server().reply("POST", "/api/v1/msc", 200, std::string(1024 * 1024, 'x'), "application/octet-stream");
+    screen.server().reply("POST", "/api/v1/msc", 200, zipArchive(1024 * 1024).toStdString(),
+                          "application/octet-stream");
     screen.open(QStringLiteral("home"));
     auto *page = screen.page<HomePage>();
     chooseItem(page->findChild<CustomDropdownMenu *>(QStringLiteral("nodeDropdown")), QStringLiteral("MSC"));

@@ -164,8 +164,11 @@ void TestHangingBackend::screenLoadNeverAnsweredThenClosed()
     NavigationService::navigate(QStringLiteral("settings"));
     QTRY_COMPARE(screen->inner()->routeNames().last(), QStringLiteral("settings"));
 
-    screen.reset(); // the screen's request finally gets its 503, with the screen long gone
-    QTRY_VERIFY(replyArrived(503));
+    screen.reset();
+    if (route == u"facturations") // nobody will show the list: its load stops with the page
+        QTRY_VERIFY(httpLog().contains(QStringLiteral("cancelled")));
+    else // the screen's request finally gets its 503, with the screen long gone
+        QTRY_VERIFY(replyArrived(503));
     QCOMPARE(NavigationService::nestedNavigatorKey().currentState(), nullptr);
     _expectNothingLeftOnScreen();
 }

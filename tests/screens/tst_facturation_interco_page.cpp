@@ -1,5 +1,6 @@
 #include "backend/backend_client.h"
 #include "components/feedback/message_bar.h"
+#include "components/feedback/transfer_progress_view.h"
 #include "components/form/custom_dropdown_menu.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/form/loading_button.h"
@@ -10,9 +11,15 @@
 #include "screens/facturation_interco_page.h"
 #include "support/quiet.h"
 #include "support/screen_test.h"
+#include "support/stalled_backend.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 // The interco traffic registration: the address check on opening, then the traffic upload.
@@ -31,6 +38,7 @@ private Q_SLOTS:
     void failureCards_data();
     void failureCards();
     void screenLeftBeforeTheReply();
+    void cancelledUploadKeepsTheForm();
 
 private:
     // The registration opened over the invoice list, as its button does; the check answers `check`.
@@ -242,6 +250,45 @@ void TestFacturationIntercoPage::screenLeftBeforeTheReply()
     QCOMPARE(_screen->inner()->routeNames(), QStringList{"facturations"});
     QVERIFY(!MessageBar::current());
     QVERIFY(_screen->card().isEmpty());
+}
+
+void TestFacturationIntercoPage::cancelledUploadKeepsTheForm()
+{
+    _open(200, R"({"_id":"adr-1"})");
+    QTRY_COMPARE(_screen->screenRequests().size(), size_t(1)); // the check is done
+    const QString workbook = _screen->workbook(QStringLiteral("voix.xlsx"), QByteArray(64 * 1000 * 1000, 'v'));
+    _fill(QStringLiteral("voix"), workbook);
+    // A backend that takes the upload's first megabytes and then nothing more.
+    StalledBackend backend;
+    BackendClient::setBaseUrlForTesting(backend.baseUrl());
+    QTest::mouseClick(_submit(), Qt::LeftButton);
+
+    // How much is sent, in French figures, over a bar that screen readers read with its value.
+    auto *progress = _page()->findChild<TransferProgressView *>(QStringLiteral("uploadProgress"));
+    QTRY_VERIFY(backend.accepted() && progress->isVisible() && !progress->text().isEmpty());
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+,\\d Mo sur 64,0 Mo$")).match(progress->text()).hasMatch(),
+             qPrintable(progress->text()));
+    auto *bar = progress->findChild<QProgressBar *>(QStringLiteral("transferBar"));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(bar);
+    QCOMPARE(accessible->role(), QAccessible::ProgressBar);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Envoi du fichier"));
+    QCOMPARE(accessible->valueInterface()->currentValue().toInt(), bar->value());
+    QVERIFY(bar->value() < accessible->valueInterface()->maximumValue().toInt());
+
+    QTest::mouseClick(progress->findChild<QPushButton *>(QStringLiteral("cancelTransferButton")), Qt::LeftButton);
+    backend.drain();
+    QTRY_COMPARE(_screen->messageBar(), QStringLiteral("Envoi annulé"));
+    // The server saw the connection end; nothing is reported as a failure; the form is as it was.
+    QTRY_VERIFY(backend.closedByClient());
+    QVERIFY(_screen->card().isEmpty());
+    QTRY_VERIFY(_submit()->isEnabled() && !_submit()->isLoading());
+    QVERIFY(!progress->isVisible());
+    QCOMPARE(_screen->inner()->routeNames(), (QStringList{"facturations", "register_register"}));
+    QCOMPARE(_kinds()->comboBox()->currentText(), QStringLiteral("voix"));
+    QCOMPARE(_page()->findChild<DocumentPicker *>()->file(), std::optional<QString>(workbook));
+    const FormValues values = _page()->bloc()->getFormValues();
+    QCOMPARE(std::get<QString>(values.value(QStringLiteral("db"))), QStringLiteral("voix"));
+    QCOMPARE(std::get<Zfile>(values.value(QStringLiteral("file"))).url, workbook);
 }
 
 QTEST_MAIN(TestFacturationIntercoPage)

@@ -1,11 +1,13 @@
+#include "backend/json.h"
 #include "components/feedback/error_screens.h"
 #include "components/feedback/message_bar.h"
+#include "components/feedback/transfer_progress_view.h"
 #include "components/form/my_outline_text_field.h"
 #include "components/table/my_table.h"
-#include "backend/json.h"
 #include "documents/generate_invoice_pdf.h"
 #include "documents/invoice_file_name.h"
 #include "invoice_json.h"
+#include "navigation/navigation_service.h"
 #include "navigation/navigator.h"
 #include "platform/clock.h"
 #include "platform/off_thread.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -28,6 +31,8 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -71,6 +76,9 @@ private Q_SLOTS:
     void failedLoadShowsItsView();
     void leavingWhileTheListArrivesIsSafe();
     void leavingWhileTheListIsSummedIsSafe();
+    void leavingStopsTheLoad();
+    void loadShowsHowMuchArrived_data();
+    void loadShowsHowMuchArrived();
     void rowsShowTheFigures();
     void rowOpensDetailAndBackKeepsTheList();
     void uploadButtonOpensRegistration();
@@ -241,9 +249,9 @@ void TestFacturationsPage::leavingWhileTheListArrivesIsSafe()
     QTRY_COMPARE(stalled->answered(), 1);
     QTRY_COMPARE(OffThread::waitingPool().activeThreadCount(), 1);
     page.reset();
-    // The request outlives the page until the backend ends it; then nothing is left waiting for the rest.
-    stalled.reset();
+    // Nobody will show the list: its request stops, and nothing is left waiting for the rest.
     QTRY_COMPARE(OffThread::waitingPool().activeThreadCount(), 0);
+    stalled.reset();
 
     _screen->server().makeCurrent();
     openWith(invoiceList({first, second, third}));
@@ -278,6 +286,109 @@ void TestFacturationsPage::leavingWhileTheListIsSummedIsSafe()
     _screen->open("facturations");
     QTRY_VERIFY(_screen->page() && table() && table()->isVisible());
     QCOMPARE(table()->model()->rowCount(), 3);
+}
+
+// While a load runs the page shows only its progress (no search row, no reload button): leaving it is how
+// a user ends a load under way, and its download and decode stop with it.
+void TestFacturationsPage::leavingStopsTheLoad()
+{
+    // The first list is endless, an invoice every few milliseconds, for as long as the client reads; the
+    // next one is short.
+    auto sent = std::make_shared<std::atomic_int>(0);
+    auto closed = std::make_shared<std::atomic_bool>(false);
+    auto endless = std::make_shared<std::atomic_bool>(true);
+    _screen->server().on("GET", "/api/v1/factures", [=](const httplib::Request &request, httplib::Response &response) {
+        if (request.get_param_value("type") != "null" || !endless->exchange(false)) {
+            response.set_content(invoiceList({first}), "application/json");
+            return;
+        }
+        response.set_chunked_content_provider("application/json", [=](size_t, httplib::DataSink &sink) {
+            const std::string piece = (sent->load() == 0 ? "[" : ",") + first.json();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!sink.write(piece.data(), piece.size())) {
+                *closed = true; // the client went away
+                return false;
+            }
+            ++*sent;
+            return true;
+        });
+    });
+    // How many decodes run at once, sampled all along.
+    int mostDecodes = 0;
+    QTimer sampler;
+    connect(&sampler, &QTimer::timeout, this,
+            [&] { mostDecodes = std::max(mostDecodes, OffThread::waitingPool().activeThreadCount()); });
+    sampler.start(1);
+
+    _screen->open("home");
+    NavigationService::navigate(QStringLiteral("facturations"));
+    QTRY_VERIFY(sent->load() > 20);
+    QVERIFY(_screen->inner()->pop());
+    // The backend sees the first connection end, and the earlier decode goes with it.
+    QTRY_VERIFY_WITH_TIMEOUT(closed->load(), 10000);
+    QTRY_COMPARE(OffThread::waitingPool().activeThreadCount(), 0);
+    // Opened again, the list loads anew and shows.
+    NavigationService::navigate(QStringLiteral("facturations"));
+    QTRY_VERIFY(table() && table()->isVisible());
+    QCOMPARE(table()->model()->rowCount(), 1);
+    QVERIFY2(mostDecodes <= 1, qPrintable(QString::number(mostDecodes)));
+}
+
+void TestFacturationsPage::loadShowsHowMuchArrived_data()
+{
+    QTest::addColumn<bool>("lengthAnnounced");
+    QTest::newRow("length announced: how much arrived") << true;
+    QTest::newRow("length unknown: the spinner") << false;
+}
+
+void TestFacturationsPage::loadShowsHowMuchArrived()
+{
+    QFETCH(bool, lengthAnnounced);
+    std::string list = "[" + first.json();
+    while (list.size() < 3'000'000)
+        list += "," + second.json();
+    list += "]";
+    auto held = std::make_shared<std::atomic_bool>(true);
+    const auto release = qScopeGuard([held] { *held = false; }); // the server's thread never waits for ever
+    // Half the list at once, then the rest when the test has looked.
+    const auto provider = [list, held](size_t offset, httplib::DataSink &sink) {
+        const size_t half = list.size() / 2;
+        if (offset >= half)
+            while (held->load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const size_t end = offset < half ? half : list.size();
+        return sink.write(list.data() + offset, end - offset);
+    };
+    _screen->server().on("GET", "/api/v1/factures", [=](const httplib::Request &, httplib::Response &response) {
+        if (lengthAnnounced)
+            response.set_content_provider(list.size(), "application/json",
+                                          [=](size_t offset, size_t, httplib::DataSink &sink) {
+                                              return provider(offset, sink);
+                                          });
+        else
+            response.set_chunked_content_provider("application/json", [=](size_t offset, httplib::DataSink &sink) {
+                if (offset >= list.size()) {
+                    sink.done();
+                    return true;
+                }
+                return provider(offset, sink);
+            });
+    });
+    _screen->open("facturations");
+    auto *progress = _screen->page()->findChild<TransferProgressView *>(QStringLiteral("loadingProgress"));
+    auto *spinner = _screen->page()->findChild<QWidget *>(QStringLiteral("loadingIndicator"));
+    if (lengthAnnounced) {
+        const QString total = QLocale(QLocale::French).toString(double(list.size()) / 1e6, 'f', 1);
+        QTRY_VERIFY(progress->isVisible() && !progress->text().isEmpty());
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d,\\d Mo sur ") + total + QStringLiteral(" Mo$")).match(progress->text()).hasMatch(),
+                 qPrintable(progress->text()));
+        QVERIFY(!spinner->isVisible());
+    } else {
+        QTRY_VERIFY(spinner->isVisible());
+        QVERIFY(staysQuiet([progress] { return progress->isVisible(); }));
+    }
+    *held = false;
+    QTRY_VERIFY(table() && table()->isVisible());
 }
 
 void TestFacturationsPage::rowsShowTheFigures()

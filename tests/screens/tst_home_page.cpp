@@ -11,6 +11,7 @@
 #include "screens/home_page.h"
 #include "support/quiet.h"
 #include "support/screen_test.h"
+#include "support/zip_archive.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -106,7 +107,7 @@ void TestHomePage::noWorkbookEverAddedShowsGeneralCard()
 
 void TestHomePage::allWorkbooksRemovedSendsNoPart()
 {
-    _screen->server().reply("POST", "/api/v1/air", 200, "PK", "application/octet-stream");
+    _screen->server().reply("POST", "/api/v1/air", 200, zipArchive().toStdString(), "application/octet-stream");
     chooseItem(_nodes(), QStringLiteral("AIR"));
     _addWorkbooks({_screen->workbook(QStringLiteral("a.xlsx"))});
     QTest::mouseClick(_page()->findChild<QPushButton *>(QStringLiteral("deleteAllFilesButton")), Qt::LeftButton);
@@ -121,7 +122,7 @@ void TestHomePage::allWorkbooksRemovedSendsNoPart()
 
 void TestHomePage::successSavesTheReplyAndOffersToOpenIt()
 {
-    const std::string spreadsheet("PK\x03\x04\0\x01missing files\xff", 20);
+    const std::string spreadsheet = zipArchive(20).toStdString();
     _screen->server().reply("POST", "/api/v1/ggsn", 200, spreadsheet,
                             "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
     chooseItem(_nodes(), QStringLiteral("GGSN"));
@@ -165,7 +166,7 @@ void TestHomePage::successSavesTheReplyAndOffersToOpenIt()
 
 void TestHomePage::cancelledSaveShowsNothing()
 {
-    _screen->server().reply("POST", "/api/v1/msc", 200, "PK", "application/octet-stream");
+    _screen->server().reply("POST", "/api/v1/msc", 200, zipArchive().toStdString(), "application/octet-stream");
     chooseItem(_nodes(), QStringLiteral("MSC"));
     _addWorkbooks({_screen->workbook(QStringLiteral("a.xlsx"))});
     _screen->dialogs().cancel();
@@ -180,7 +181,7 @@ void TestHomePage::cancelledSaveShowsNothing()
 
 void TestHomePage::secondPressWhileRunningSendsNothing()
 {
-    HeldReply held(_screen->server(), "POST", "/api/v1/ccn", 200, "PK");
+    HeldReply held(_screen->server(), "POST", "/api/v1/ccn", 200, zipArchive().toStdString());
     chooseItem(_nodes(), QStringLiteral("CCN"));
     _addWorkbooks({_screen->workbook(QStringLiteral("a.xlsx"))});
     QTest::mouseClick(_submit(), Qt::LeftButton);
@@ -231,7 +232,7 @@ void TestHomePage::screenLeftBeforeTheReply()
     chooseItem(_nodes(), QStringLiteral("MSC"));
     _addWorkbooks({_screen->workbook(QStringLiteral("a.xlsx"))});
     QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(_screen->server().requestCount(), size_t(1));
+    QTRY_COMPARE(_screen->screenRequests().size(), size_t(1)); // the list under it loads by itself
     QPointer<QWidget> home = _page();
     QVERIFY(_screen->inner()->pop());
     QTRY_VERIFY(!home);

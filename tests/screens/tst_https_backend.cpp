@@ -143,7 +143,8 @@ void TestHttpsBackend::uploadChecksTheCertificateToo_data()
 
 void TestHttpsBackend::uploadChecksTheCertificateToo()
 {
-    // Uploads have a connection of their own: the same trust, and the bytes whole through TLS.
+    // Uploads have a manager of their own, on a thread of their own: the same trust, and the bytes whole
+    // through TLS.
     QFETCH(bool, trusted);
     const ServerCertificate certificate =
         (trusted ? _trustedCa : _strangerCa)->issueServerCertificate(QStringLiteral("upload"));

@@ -45,7 +45,7 @@ ServerCertificate ThrowawayCa::issueServerCertificate(const QString &name)
     const QString extensions = name + QStringLiteral(".ext");
     QFile extensionFile(_path(extensions));
     if (!extensionFile.open(QIODevice::WriteOnly)
-        || extensionFile.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n"
+        || extensionFile.write("subjectAltName=IP:127.0.0.1,DNS:localhost,DNS:backend.test\n"
                                "basicConstraints=CA:FALSE\n"
                                "extendedKeyUsage=serverAuth\n")
                < 0)

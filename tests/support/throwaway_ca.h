@@ -20,7 +20,8 @@ public:
     explicit ThrowawayCa(const QString &name);
 
     QSslCertificate certificate() const;
-    // A certificate for 127.0.0.1 and localhost, signed by this authority.
+    // A certificate for 127.0.0.1, localhost and backend.test (the loopback under another name, where a
+    // test gives it one), signed by this authority.
     ServerCertificate issueServerCertificate(const QString &name);
 
 private:

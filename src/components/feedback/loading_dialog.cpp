@@ -7,6 +7,7 @@
 
 #include <QCoroSignal>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -21,7 +22,16 @@ public:
         setAccessibleName(QStringLiteral("Chargement"));
         setFocusPolicy(Qt::StrongFocus);
         auto *layout = new QVBoxLayout(this);
+        layout->addStretch();
         layout->addWidget(new CircularProgressIndicator(Theme::current().primary), 0, Qt::AlignCenter);
+        auto *progress = new QLabel(this);
+        progress->setObjectName(QStringLiteral("loadingDialogProgress"));
+        progress->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: 500; }"));
+        progress->setAlignment(Qt::AlignCenter);
+        progress->setText(_controller->progressText());
+        connect(_controller.get(), &LoadingDialogController::progressTextChanged, progress, &QLabel::setText);
+        layout->addWidget(progress, 0, Qt::AlignCenter);
+        layout->addStretch();
     }
 
     ~LoadingDialog() override
@@ -74,6 +84,12 @@ QCoro::Task<void> LoadingDialogController::close()
     }
     if (!_closed)
         co_await qCoro(self.get(), &LoadingDialogController::closed);
+}
+
+void LoadingDialogController::setProgressText(const QString &text)
+{
+    _progressText = text;
+    Q_EMIT progressTextChanged(text);
 }
 
 void LoadingDialogController::_setCallback(std::function<void()> closeAction)

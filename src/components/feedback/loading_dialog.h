@@ -18,9 +18,13 @@ public:
     QCoro::Task<void> close();
 
     bool isClosed() const { return _closed; }
+    // A line under the spinner, such as how many documents of all are done ("3 / 12").
+    void setProgressText(const QString &text);
+    QString progressText() const { return _progressText; }
 
 Q_SIGNALS:
     void closed();
+    void progressTextChanged(const QString &text);
 
 private:
     friend class LoadingDialog;
@@ -31,6 +35,7 @@ private:
     void _runCloseAction();
     void _complete();
 
+    QString _progressText;
     bool _closeRequested = false;
     bool _closed = false;
     std::function<void()> _closeAction;
