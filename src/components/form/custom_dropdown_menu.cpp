@@ -1,5 +1,6 @@
 #include "components/form/custom_dropdown_menu.h"
 
+#include "components/focus_reannouncement.h"
 #include "components/form/outlined_frame.h"
 #include "components/theme.h"
 #include "platform/icons.h"
@@ -176,6 +177,11 @@ CustomDropdownMenu::CustomDropdownMenu(QStringList items, ChangeCallback onChang
     layout->addWidget(_frame);
 
     connect(_comboBox, &QComboBox::activated, this, &CustomDropdownMenu::_onActivated);
+    // A node chosen with the arrows on the closed drop-down is said at once, with the drop-down's name.
+    connect(_comboBox, &QComboBox::currentIndexChanged, this, [this] {
+        if (!static_cast<BorderlessComboBox *>(_comboBox)->isPopupShown())
+            reannounceFocused(_comboBox);
+    });
 }
 
 void CustomDropdownMenu::_onActivated(int index)

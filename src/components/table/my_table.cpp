@@ -1,5 +1,6 @@
 #include "components/table/my_table.h"
 
+#include "components/focus_reannouncement.h"
 #include "components/table/my_table_model.h"
 #include "platform/icons.h"
 #include "platform/material_icons.h"
@@ -51,6 +52,10 @@ public:
                                                              : QStringLiteral(", tri décroissant"));
     }
 
+    // The table's description (what its rows hold) is said once, as the keyboard comes to the titles, not again
+    // with each column or sort after.
+    bool describesTable() const { return _describesTable; }
+
     // The next sort of a click on `column`'s title: ascending, then descending, then the rows' given order.
     void sortByKeyboardColumn()
     {
@@ -70,8 +75,15 @@ protected:
         _table->_paintHeaderCell(painter, rect, logicalIndex);
     }
 
+    void focusInEvent(QFocusEvent *event) override
+    {
+        _describesTable = true;
+        QHeaderView::focusInEvent(event);
+    }
+
     void keyPressEvent(QKeyEvent *event) override
     {
+        _describesTable = false;
         if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || count() == 0) {
             QHeaderView::keyPressEvent(event);
             return;
@@ -117,16 +129,18 @@ private:
     {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
+        reannounceFocused(this);
     }
 
     MyTable *_table;
     int _column = 0;
+    bool _describesTable = true;
 };
 
 namespace {
 
 // The titles as one control: a column header named after the column the keyboard is on and its sort, described
-// by the table's own description (what the rows hold), pressed to sort.
+// by the table's own description (what the rows hold) as the keyboard arrives, pressed to sort.
 class MyTableHeaderAccessible : public QAccessibleWidget
 {
 public:
@@ -139,7 +153,7 @@ public:
             return _header()->spokenName();
         if (t == QAccessible::Description) {
             const QWidget *table = _header()->parentWidget();
-            return table ? table->accessibleDescription() : QString();
+            return table && _header()->describesTable() ? table->accessibleDescription() : QString();
         }
         return QAccessibleWidget::text(t);
     }
