@@ -2,6 +2,7 @@
 #include "components/form/my_outline_text_field.h"
 #include "platform/material_icons.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -146,30 +147,32 @@ void TestControlAccessibility::dropdownKeepsItsNameAndSaysItsValue()
     dropdown.show();
     QComboBox *box = dropdown.comboBox();
     box->setFocus();
-    QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(box);
-    QCOMPARE(heard->role(), QAccessible::ComboBox);
-    QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Selectionner un noeud"));
-    QCOMPARE(heard->text(QAccessible::Value), QString());
-    QVERIFY(heard->state().expandable && !heard->state().expanded);
+    // Asked anew each time: a choice made while it has the focus replaces the interface, for screen readers to
+    // say it again.
+    const auto heard = [box] { return QAccessible::queryAccessibleInterface(box); };
+    QCOMPARE(heard()->role(), QAccessible::ComboBox);
+    QCOMPARE(heard()->text(QAccessible::Name), QStringLiteral("Selectionner un noeud"));
+    QCOMPARE(heard()->text(QAccessible::Value), QString());
+    QVERIFY(heard()->state().expandable && !heard()->state().expanded);
 
     // Chosen with the keyboard: the name stays the label, the value and the shown text are the node.
     QTest::keyClick(box, Qt::Key_Down);
     QTest::keyClick(box, Qt::Key_Down);
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(changes.last(), QStringLiteral("GGSN"));
-    QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Selectionner un noeud"));
-    QCOMPARE(heard->text(QAccessible::Value), QStringLiteral("GGSN"));
-    QAccessibleTextInterface *shown = heard->textInterface();
+    QCOMPARE(heard()->text(QAccessible::Name), QStringLiteral("Selectionner un noeud"));
+    QCOMPARE(heard()->text(QAccessible::Value), QStringLiteral("GGSN"));
+    QAccessibleTextInterface *shown = heard()->textInterface();
     QVERIFY(shown);
     QCOMPARE(shown->text(0, shown->characterCount()), QStringLiteral("GGSN"));
 
     // Its action opens the list, which it says it has done.
-    QVERIFY(heard->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
-    heard->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QVERIFY(heard()->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    heard()->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     QTRY_VERIFY(box->view()->isVisible());
-    QVERIFY(heard->state().expanded);
+    QVERIFY(heard()->state().expanded);
     box->hidePopup();
-    QVERIFY(!heard->state().expanded);
+    QVERIFY(!heard()->state().expanded);
 }
 
 QTEST_MAIN(TestControlAccessibility)

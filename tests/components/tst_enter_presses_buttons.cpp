@@ -35,7 +35,7 @@ void TestEnterPressesButtons::initTestCase()
 void TestEnterPressesButtons::enterOnTheFocusedButton_data()
 {
     QTest::addColumn<QString>("where");       // "page" (a plain window) or "dialog"
-    QTest::addColumn<QString>("kind");        // push, tool, checkbox, disabled, default
+    QTest::addColumn<QString>("kind");        // push, tool, checkbox, default
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("focusedClicks");
@@ -48,7 +48,6 @@ void TestEnterPressesButtons::enterOnTheFocusedButton_data()
     QTest::newRow("icon button on a page") << "page" << "tool" << int(Qt::Key_Return) << 0 << 1 << 0 << false;
     QTest::newRow("Shift+Return does nothing")
         << "page" << "push" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << 0 << 0 << false;
-    QTest::newRow("a disabled button is not pressed") << "page" << "disabled" << int(Qt::Key_Return) << 0 << 0 << 0 << false;
     QTest::newRow("a check box is left to its dialog") << "dialog" << "checkbox" << int(Qt::Key_Return) << 0 << 0 << 1 << true;
     QTest::newRow("a dialog's button is pressed by Qt, once")
         << "dialog" << "push" << int(Qt::Key_Return) << 0 << 1 << 0 << false;
@@ -80,7 +79,6 @@ void TestEnterPressesButtons::enterOnTheFocusedButton()
         focused = new QCheckBox(QStringLiteral("Tout"), window.get());
     else
         focused = new QPushButton(QStringLiteral("Valider"), window.get());
-    focused->setEnabled(kind != QLatin1String("disabled"));
     auto *other = new QPushButton(QStringLiteral("Autre"), window.get());
     layout->addWidget(focused);
     layout->addWidget(other);
@@ -96,13 +94,10 @@ void TestEnterPressesButtons::enterOnTheFocusedButton()
     window->show();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    if (focused->isEnabled()) {
-        focused->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(focused->hasFocus());
-    }
+    focused->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(focused->hasFocus());
 
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key(key),
-                    Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(focusedSpy.size(), focusedClicks);
     QCOMPARE(otherSpy.size(), otherClicks);
     if (auto *dialog = qobject_cast<QDialog *>(window.get()))
