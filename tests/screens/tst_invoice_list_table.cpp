@@ -132,7 +132,7 @@ void TestInvoiceListTable::sortFromTheKeyboardAsAScreenReaderHearsIt()
     QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(titles);
     QCOMPARE(heard->role(), QAccessible::ColumnHeader);
     QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Origine"));
-    const QString summary = QStringLiteral("4 factures, dont 1 sans montant · Total : 1250.0 XOF");
+    const QString summary = QStringLiteral("4 factures, dont 1 sans montant · Total : 1250.0 EUR");
     QCOMPARE(heard->text(QAccessible::Description), summary);
     QCOMPARE(QAccessible::queryAccessibleInterface(table())->text(QAccessible::Description), summary);
 
