@@ -42,7 +42,7 @@ public:
     QString spokenName() const
     {
         if (count() == 0)
-            return {};
+            return accessibleName();
         const int column = keyboardColumn();
         const QString title = columnTitle(this, column);
         if (sortIndicatorSection() != column)
@@ -194,6 +194,8 @@ MyTable::MyTable(QWidget *parent) : MyTableBase(parent)
     Q_UNUSED(factoryInstalled)
     auto *header = new MyTableHeaderView(this);
     header->setObjectName(QStringLiteral("columnTitles"));
+    // What the titles are called with no columns yet; with columns, they are named after the current one.
+    header->setAccessibleName(QStringLiteral("Titres des colonnes"));
     header->setMinimumSectionSize(0);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setHighlightSections(false);
