@@ -1,4 +1,5 @@
 #include "components/after_first_frame.h"
+#include "components/enter_presses_buttons.h"
 #include "platform/app_icon.h"
 #include "platform/assets.h"
 #include "platform/icons.h"
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     // Lets task bars match the window to its menu entry (the Wayland app id).
     QApplication::setDesktopFileName(QStringLiteral("com.vantelco.tallyvane"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    EnterPressesButtons::install(&app);
     setupLocator();
     MyApp window;
     new WindowGeometry(&window); // owned by the window

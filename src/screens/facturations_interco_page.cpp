@@ -32,6 +32,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -151,8 +152,10 @@ QWidget *FacturationsIntercoPage::_buildContent()
     list->setContentsMargins(sidePadding, 0, sidePadding, 0);
     list->addWidget(_listArea);
     layout->addLayout(list, 1);
-    // Tab goes from the search row's last control to the list, which was made before the row.
-    setTabOrder(_content->findChild<QToolButton *>(QStringLiteral("reloadButton")), _table);
+    // Tab goes from the search row's last control to the list, which was made before the row: its column titles
+    // (where the keyboard sorts), then its rows.
+    setTabOrder(_content->findChild<QToolButton *>(QStringLiteral("reloadButton")), _table->horizontalHeader());
+    setTabOrder(_table->horizontalHeader(), _table);
 
     const Theme &theme = Theme::current();
     _uploadButton = new ExtendedFloatingButton(MaterialIcons::gMobiledata, QStringLiteral("Upload un fichier"),
@@ -294,6 +297,8 @@ void FacturationsIntercoPage::_showInvoices(QList<InvoiceModel> invoices, const 
     _downloadButton->setVisible(!_invoices.isEmpty());
     _exportButton->setVisible(!_invoices.isEmpty());
     _summary->setText(summary);
+    // The line is no Tab stop: the list says it when the keyboard enters it.
+    _table->setAccessibleDescription(summary);
     _summary->setVisible(!_invoices.isEmpty());
     _view->showContent();
     _placeButtons();

@@ -23,6 +23,15 @@ public:
         return state;
     }
 
+    // Orca 43 speaks neither the selected nor the checked state of a page tab: the entry of the page shown says
+    // so in words, as its description.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description && _item()->isSelected())
+            return currentPageDescription();
+        return QAccessibleWidget::text(t);
+    }
+
     QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
 
     void doAction(const QString &actionName) override
@@ -38,6 +47,11 @@ private:
 };
 
 } // namespace
+
+QString currentPageDescription()
+{
+    return QStringLiteral("Page actuelle");
+}
 
 QAccessibleInterface *sideBarAccessible(const QString &className, QObject *object)
 {

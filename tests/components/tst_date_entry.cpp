@@ -40,7 +40,8 @@ private Q_SLOTS:
     void backspaceWalksBackToTheFirstSlot();
     void typingFillsTheMaskAndSkipsSeparators();
     void backspaceAfterSeparatorMovesOnlyTheCursor();
-    void pasteIntoEmptyFieldFillsTheMask();
+    void pasteFillsTheMask_data();
+    void pasteFillsTheMask();
     void selectAllAndDeleteClearsTheFirstSlotOnly();
     void refusedEditsLeaveTheFieldAsItWas();
 
@@ -73,15 +74,27 @@ void TestDateEntry::formatsOneEdit_data()
     QTest::newRow("first character typed fills the mask")
         << collapsed("", 0) << collapsed("1", 1) << collapsed("1-/--/----", 1);
     QTest::newRow("eight digits pasted into the empty field")
-        << collapsed("", 0) << collapsed("12032024", 8) << collapsed("12/03/2024", 8);
+        << collapsed("", 0) << collapsed("12032024", 8) << collapsed("12/03/2024", 10);
     QTest::newRow("more than eight characters pasted keep the first eight")
         << collapsed("", 0) << collapsed("1203202499", 10) << collapsed("12/03/2024", 10);
     QTest::newRow("a long paste into the empty field leaves the cursor at the end")
         << collapsed("", 0) << collapsed("120320241234", 12) << collapsed("12/03/2024", 10);
     QTest::newRow("a separator typed into the empty field is refused")
         << collapsed("", 0) << collapsed("/", 1) << collapsed("", 0);
-    QTest::newRow("a formatted date pasted into the empty field is refused")
-        << collapsed("", 0) << collapsed("12/03/2024", 10) << collapsed("", 0);
+    QTest::newRow("a formatted date pasted into the empty field fills the mask")
+        << collapsed("", 0) << collapsed("15/03/2024", 10) << collapsed("15/03/2024", 10);
+    QTest::newRow("a date with other separators passes them over")
+        << collapsed("", 0) << collapsed("15.03 2024", 10) << collapsed("15/03/2024", 10);
+    QTest::newRow("only separators pasted into the empty field are refused")
+        << collapsed("", 0) << collapsed("//", 2) << collapsed("", 0);
+    QTest::newRow("a formatted date pasted over the whole selected field")
+        << TextEditingValue{"12/03/2024", 0, 10} << collapsed("15/04/2025", 10) << collapsed("15/04/2025", 10);
+    QTest::newRow("digits pasted over the selected field overtype from its start")
+        << TextEditingValue{"12/03/2024", 10, 0} << collapsed("15042025", 8) << collapsed("15/04/2025", 10);
+    QTest::newRow("a formatted date pasted into the blank mask")
+        << collapsed("--/--/----", 0) << collapsed("15/03/2024--/--/----", 10) << collapsed("15/03/2024", 10);
+    QTest::newRow("a partial date pasted in the middle overtypes from the cursor")
+        << collapsed("15/--/----", 3) << collapsed("15/03/2024--/----", 10) << collapsed("15/03/2024", 10);
     QTest::newRow("backspace at the end")
         << collapsed("12/03/2024", 10) << collapsed("12/03/202", 9) << collapsed("12/03/202-", 9);
     QTest::newRow("backspace lands before the separator")
@@ -96,10 +109,10 @@ void TestDateEntry::formatsOneEdit_data()
         << collapsed("12/03/2024", 10) << collapsed("12/03/20245", 11) << collapsed("12/03/2024", 10);
     QTest::newRow("a separator typed into a slot is refused")
         << collapsed("1-/--/----", 1) << collapsed("1/-/--/----", 2) << collapsed("1-/--/----", 1);
-    QTest::newRow("a paste overtypes one slot only")
-        << collapsed("1-/--/----", 1) << collapsed("1345-/--/----", 4) << collapsed("13/--/----", 4);
-    QTest::newRow("a paste over the last separator leaves the cursor at the end")
-        << collapsed("0-/--/----", 5) << collapsed("0-/--10201/----", 10) << collapsed("0-/--/1---", 10);
+    QTest::newRow("a paste overtypes as many slots as it has characters")
+        << collapsed("1-/--/----", 1) << collapsed("1345-/--/----", 4) << collapsed("13/45/----", 6);
+    QTest::newRow("a paste longer than the slots left stops at the end")
+        << collapsed("0-/--/----", 5) << collapsed("0-/--10201/----", 10) << collapsed("0-/--/1020", 10);
     QTest::newRow("select all and delete clears the first character only")
         << TextEditingValue{"12/03/2024", 0, 10} << collapsed("", 0) << collapsed("-2/03/2024", 0);
     QTest::newRow("a selected character typed over is refused")
@@ -186,13 +199,44 @@ void TestDateEntry::backspaceAfterSeparatorMovesOnlyTheCursor()
     QCOMPARE(field->cursorPosition(), 4);
 }
 
-void TestDateEntry::pasteIntoEmptyFieldFillsTheMask()
+void TestDateEntry::pasteFillsTheMask_data()
 {
-    const auto holder = dateField("", 0);
-    QLineEdit *field = holder->lineEdit();
-    QGuiApplication::clipboard()->setText(QStringLiteral("12032024"));
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("digits into the empty field") << "" << 0 << "15032024"
+                                                 << "15/03/2024";
+    QTest::newRow("a formatted date into the empty field") << "" << 0 << "15/03/2024"
+                                                           << "15/03/2024";
+    QTest::newRow("a formatted date into the blank mask") << "--/--/----" << 0 << "15/03/2024"
+                                                          << "15/03/2024";
+    QTest::newRow("month and year after the day") << "15/--/----" << 3 << "03/2024"
+                                                  << "15/03/2024";
+}
+
+void TestDateEntry::pasteFillsTheMask()
+{
+    QFETCH(QString, initial);
+    QFETCH(int, cursor);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    QStringList changes;
+    MyOutlineTextFieldOptions options;
+    options.inputFormatters = {DateInputFormatter()};
+    MyOutlineTextField holder(
+        initial, QStringLiteral("Date debut"), [&](const QString &text) { changes << text; },
+        MaterialIcons::calendarToday, options);
+    holder.show();
+    QLineEdit *field = holder.lineEdit();
+    field->setFocus();
+    field->setCursorPosition(cursor);
+    QGuiApplication::clipboard()->setText(pasted);
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
+    QCOMPARE(field->text(), expected);
+    QCOMPARE(field->cursorPosition(), 10);
+    // The form hears of the whole date in one change.
+    QCOMPARE(changes, QStringList{expected});
 }
 
 void TestDateEntry::selectAllAndDeleteClearsTheFirstSlotOnly()

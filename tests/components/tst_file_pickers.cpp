@@ -8,6 +8,7 @@
 #include "support/quiet.h"
 #include "support/screenshot.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 // The two workbook pickers driven as a user would, with scripted dialogs, and the texts they show.
 class TestFilePickers : public QObject
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void multiplePickerCollectsFiles();
     void multiplePickerDeletes();
     void multiplePickerCancelAndKeyboard();
+    void multiplePickerTabOrderFollowsTheScreen();
     void documentPickerPicksAndRemoves();
     void documentPickerCancelAndFailure();
     void documentPickerKeyboardAndMissingFile();
@@ -232,6 +235,39 @@ void TestFilePickers::multiplePickerCancelAndKeyboard()
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_COMPARE(changed.size(), 2);
     QCOMPARE(_rowNames(picker), (QStringList{"c.xlsb", "c.xlsb"}));
+}
+
+// The screen's button under the picker was there before any file was chosen: each file's remove button, added
+// later, still comes before it, in the order the rows are shown.
+void TestFilePickers::multiplePickerTabOrderFollowsTheScreen()
+{
+    const QString a = _workbook(QStringLiteral("a.xlsx"), 10);
+    const QString b = _workbook(QStringLiteral("b.xlsx"), 10);
+    QWidget screen;
+    auto *picker = new MultipleImagePicker({Zfile{a}}, &screen);
+    auto *submit = new QPushButton(QStringLiteral("Telecharger"), &screen);
+    submit->setAccessibleName(submit->text());
+    auto *layout = new QVBoxLayout(&screen);
+    layout->addWidget(picker);
+    layout->addWidget(submit);
+    screen.resize(600, 720);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QSignalSpy changed(picker, &MultipleImagePicker::filesChanged);
+    _dialogs->choose(b);
+    QTest::keyClick(picker->findChild<QPushButton *>(QStringLiteral("addFilesButton")), Qt::Key_Space);
+    QTRY_COMPARE(changed.size(), 1);
+
+    auto *box = picker->findChild<QWidget *>(QStringLiteral("multipleFilePickerBox"));
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QStringList stops{box->accessibleName()};
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops << QApplication::focusWidget()->accessibleName();
+    }
+    QCOMPARE(stops, (QStringList{"Cliquez pour choisir ou glissez déposez des fichiers", "Supprimer a.xlsx",
+                                 "Supprimer b.xlsx", "Ajouter", "Supprimer tous les fichiers", "Telecharger"}));
 }
 
 void TestFilePickers::documentPickerPicksAndRemoves()

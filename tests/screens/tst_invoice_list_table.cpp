@@ -7,6 +7,7 @@
 #include "support/screenshot.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void sortByAmountUpDownAndBack();
     void sortedRowsOpenTheirInvoiceAndDownloadAll();
     void keyboardFromTabToAnOpenedInvoice();
+    void sortFromTheKeyboardAsAScreenReaderHearsIt();
 
 private:
     MyTable *table() const { return _screens->page()->findChild<MyTable *>(QStringLiteral("invoiceTable")); }
@@ -117,6 +119,51 @@ void TestInvoiceListTable::sortByAmountUpDownAndBack()
     QCOMPARE(listLoads(), size_t(2)); // sorting itself asked the backend for nothing
 }
 
+// The column titles are a Tab stop of their own: the arrows choose a column, Space or Enter sorts by it, and the
+// control is named after the column and its sort. Entering it, a screen reader also hears the summary line.
+void TestInvoiceListTable::sortFromTheKeyboardAsAScreenReaderHearsIt()
+{
+    _screens->outer()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(_screens->outer()));
+    QHeaderView *titles = table()->horizontalHeader();
+    findByAccessibleName<QToolButton>(_screens->page(), "Actualiser")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(titles->hasFocus());
+    QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(titles);
+    QCOMPARE(heard->role(), QAccessible::ColumnHeader);
+    QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Origine"));
+    const QString summary = QStringLiteral("4 factures, dont 1 sans montant · Total : 1250.0 EUR");
+    QCOMPARE(heard->text(QAccessible::Description), summary);
+    QCOMPARE(QAccessible::queryAccessibleInterface(table())->text(QAccessible::Description), summary);
+
+    const QList<QPair<Qt::Key, QString>> steps = {
+        {Qt::Key_Left, "Origine"},
+        {Qt::Key_Right, "Destination"},
+        {Qt::Key_End, "Montant"},
+        {Qt::Key_Space, "Montant, tri croissant"},
+        {Qt::Key_Return, "Montant, tri décroissant"},
+        {Qt::Key_Enter, "Montant"},
+        {Qt::Key_Home, "Origine"},
+        {Qt::Key_Space, "Origine, tri croissant"},
+    };
+    const QList<QStringList> orders = {
+        {"ALPHA", "BRAVO", "CHARLIE", "DELTA"}, {"ALPHA", "BRAVO", "CHARLIE", "DELTA"},
+        {"ALPHA", "BRAVO", "CHARLIE", "DELTA"}, {"CHARLIE", "ALPHA", "DELTA", "BRAVO"},
+        {"DELTA", "ALPHA", "CHARLIE", "BRAVO"}, {"ALPHA", "BRAVO", "CHARLIE", "DELTA"},
+        {"ALPHA", "BRAVO", "CHARLIE", "DELTA"}, {"ALPHA", "BRAVO", "CHARLIE", "DELTA"},
+    };
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        QTest::keyClick(titles, steps.at(i).first);
+        QCOMPARE(heard->text(QAccessible::Name), steps.at(i).second);
+        QCOMPARE(origins(), orders.at(i));
+    }
+    QCOMPARE(titles->sortIndicatorSection(), 0);
+    // The pointer and the keyboard sort alike: a click on the sorted title reverses it.
+    clickTitle(0);
+    QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Origine, tri décroissant"));
+    QCOMPARE(origins(), QStringList({"DELTA", "CHARLIE", "BRAVO", "ALPHA"}));
+}
+
 void TestInvoiceListTable::sortedRowsOpenTheirInvoiceAndDownloadAll()
 {
     clickTitle(7);
@@ -145,13 +192,15 @@ void TestInvoiceListTable::waitForInvoiceShown()
 
 void TestInvoiceListTable::keyboardFromTabToAnOpenedInvoice()
 {
-    // Tab from the last control of the search row lands on the list, on its first row.
+    // Tab from the last control of the search row lands on the column titles, then on the list's first row.
     _screens->outer()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(_screens->outer()));
     auto *reload = findByAccessibleName<QToolButton>(_screens->page(), "Actualiser");
     reload->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(reload, Qt::Key_Tab);
     MyTable *list = table();
+    QTRY_VERIFY(list->horizontalHeader()->hasFocus());
+    QTest::keyClick(list->horizontalHeader(), Qt::Key_Tab);
     QTRY_VERIFY(list->hasFocus());
     QCOMPARE(list->currentIndex().row(), 0);
 

@@ -44,9 +44,57 @@ QString DateInputFormatter::_fillInputToPlaceholder(const QString &text)
     return filled;
 }
 
+std::optional<std::pair<int, QString>> DateInputFormatter::_insertedRun(const TextEditingValue &oldValue,
+                                                                        const TextEditingValue &newValue)
+{
+    const int oldLength = int(oldValue.text.size());
+    const int start = std::clamp(std::min(oldValue.selectionBase, oldValue.selectionExtent), 0, oldLength);
+    const int end = std::clamp(std::max(oldValue.selectionBase, oldValue.selectionExtent), start, oldLength);
+    const int insertedLength = int(newValue.text.size()) - (oldLength - (end - start));
+    if (insertedLength < 2)
+        return std::nullopt;
+    const QStringView text(newValue.text);
+    if (text.left(start) != QStringView(oldValue.text).left(start)
+        || text.mid(start + insertedLength) != QStringView(oldValue.text).mid(end))
+        return std::nullopt;
+    return std::pair{start, newValue.text.mid(start, insertedLength)};
+}
+
+TextEditingValue DateInputFormatter::_typeEach(const TextEditingValue &oldValue, int start, const QString &typed)
+{
+    QString result = oldValue.text.isEmpty() ? emptyMask.toString() : oldValue.text;
+    if (!keepsMask(result))
+        return oldValue;
+    int cursor = oldValue.text.isEmpty() ? 0 : std::min(start, maskLength);
+    bool typedAny = false;
+    for (const QChar character : typed) {
+        if (!character.isLetterOrNumber())
+            continue; // the date's own separators ("/", ".", "-", spaces): the mask has its own
+        // As a typed character: over a separator it goes into the next slot, and the cursor skips the
+        // separator that follows it.
+        int slot = isSeparatorPosition(cursor) ? cursor + 1 : cursor;
+        if (slot >= maskLength)
+            break;
+        result[slot] = character;
+        typedAny = true;
+        cursor = slot + 1;
+        if (isSeparatorPosition(cursor))
+            ++cursor;
+    }
+    if (!typedAny)
+        return oldValue;
+    return TextEditingValue{result, cursor, cursor};
+}
+
 TextEditingValue DateInputFormatter::formatEditUpdate(const TextEditingValue &oldValue,
                                                       const TextEditingValue &newValue)
 {
+    if (const auto run = _insertedRun(oldValue, newValue)) {
+        if (newValue == _lastNewValue)
+            return oldValue;
+        _lastNewValue = newValue;
+        return _typeEach(oldValue, run->first, run->second);
+    }
     if (oldValue.text.isEmpty()) {
         TextEditingValue filled = newValue;
         filled.text = _fillInputToPlaceholder(newValue.text);

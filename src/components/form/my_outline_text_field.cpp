@@ -1,6 +1,7 @@
 #include "components/form/my_outline_text_field.h"
 
 #include "components/form/outlined_frame.h"
+#include "components/form/secret_text_accessibility.h"
 #include "components/theme.h"
 
 #include <QEvent>
@@ -33,8 +34,10 @@ MyOutlineTextField::MyOutlineTextField(const QString &initialText, const QString
     // Transparent over the frame; hidden input shows "•" whatever the style's own bullet.
     _lineEdit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; "
                                             "lineedit-password-character: 8226; }"));
-    if (options.obscureText)
+    if (options.obscureText) {
+        installSecretTextAccessibility();
         _lineEdit->setEchoMode(QLineEdit::Password);
+    }
     _hintText = options.hintText;
     if (!_hintText.isEmpty())
         _lineEdit->installEventFilter(this);

@@ -15,6 +15,7 @@ public:
     explicit ImageItem(Zfile file, QWidget *parent = nullptr);
 
     const Zfile &file() const { return _file; }
+    QToolButton *deleteButton() const { return _deleteButton; }
 
 Q_SIGNALS:
     void deleteRequested();

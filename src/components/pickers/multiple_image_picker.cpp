@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QToolButton>
 
 namespace {
 
@@ -161,11 +162,16 @@ void MultipleImagePicker::_redraw()
         item->widget()->deleteLater();
         delete item;
     }
+    // New rows would come last in the Tab order, after whatever follows the picker on its screen: put their
+    // buttons where they are shown, after the box and before "Ajouter".
+    QWidget *previous = _box;
     for (qsizetype i = 0; i < _files.size(); ++i) {
         auto *row = new ImageItem(_files.at(i), _rows);
         connect(row, &ImageItem::deleteRequested, this, [this, file = _files.at(i)] { _onDelete(file); });
         _rowsLayout->insertWidget(int(i), row);
         row->show();
+        setTabOrder(previous, row->deleteButton());
+        previous = row->deleteButton();
     }
     _boxPages->setCurrentWidget(_files.isEmpty() ? _emptyPage : _listPage);
     _buttonRow->setVisible(!_files.isEmpty());

@@ -4,6 +4,8 @@
 
 // A table with one header row above the data rows. The header stays in view while the rows
 // scroll and is shown even when there are no data rows; an arrow after a title shows the column sorted by.
+// When the rows sort, the titles are a Tab stop of their own, where the keyboard chooses a column and sorts by
+// it, and a screen reader hears the column and its sort ("Montant, tri croissant") and the table's description.
 class MyTable : public MyTableBase
 {
     Q_OBJECT

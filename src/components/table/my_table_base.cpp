@@ -93,6 +93,7 @@ void MyTableBase::setSortValues(std::function<SortValue(int sourceRow, int colum
     header->setSortIndicator(-1, Qt::AscendingOrder);
     header->setSectionsClickable(true);
     header->setCursor(Qt::PointingHandCursor);
+    header->setFocusPolicy(Qt::TabFocus); // a shown header row is where the keyboard sorts
     setSortingEnabled(true);
 }
 
