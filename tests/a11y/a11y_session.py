@@ -268,34 +268,30 @@ def unnamed(stops):
 # --- a table of moments -----------------------------------------------------------------------------------------
 
 class Rows:
-    """Moments run in order in one session, each a function of the session. A row marked pending(reason) waits
-    for work on another branch: it runs, and its failure is reported as expected (XFAIL) without failing the run;
-    its success is reported as XPASS, the sign to remove the mark."""
+    """Moments run in order in one session, each a function of the session; a failed row is reported and the
+    next one still runs."""
 
     def __init__(self):
         self.rows = []
 
-    def __call__(self, title, pending=None):
+    def __call__(self, title):
         def register(function):
-            self.rows.append((title, function, pending))
+            self.rows.append((title, function))
             return function
         return register
 
     def run(self, session):
         failures = 0
-        for title, function, pending in self.rows:
+        for title, function in self.rows:
             start = len(session.orca.entries(0))
             try:
                 function(session)
-                outcome = "XPASS" if pending else "PASS"
-                detail = ""
+                outcome, detail = "PASS", ""
             except Exception as error:  # noqa: BLE001 - a row's failure is reported, the next row still runs
-                outcome = "XFAIL" if pending else "FAIL"
-                detail = f"\n      {type(error).__name__}: {error}"
-                failures += 0 if pending else 1
+                outcome, detail = "FAIL", f"\n      {type(error).__name__}: {error}"
+                failures += 1
             spoken = " | ".join(e["text"] for e in session.orca.entries(start))
-            note = f" (pending: {pending})" if pending else ""
-            print(f"{outcome}: {title}{note}{detail}\n      Orca: {spoken}", flush=True)
+            print(f"{outcome}: {title}{detail}\n      Orca: {spoken}", flush=True)
         return failures
 
 

@@ -43,7 +43,7 @@ def sign_in_stops(s):
         assert stop and stop[1] and stop[1] in heard.get(stop[1], ""), f"{stop} was never said: {heard}"
 
 
-@moment("typed password: no character of it is spoken", pending="the password field's own fix (issue 26, item 1)")
+@moment("typed password: no character of it is spoken")
 def typed_password(s):
     tab_to(s, "Matricule")
     s.type(MATRICULE)
@@ -78,8 +78,7 @@ def signed_in(s):
     _has(said, stop[1])
 
 
-@moment("side bar: the current entry is said to be the current one",
-        pending="the side bar's current entry (issue 26, item 6)")
+@moment("side bar: the current entry is said to be the current one")
 def side_bar_current(s):
     said = tab_to(s, "Tallyvane", role="page tab", backwards=True)
     assert re.search(r"sélectionn|actuel|courant|selected|current", said, re.I), said
@@ -97,17 +96,23 @@ def side_bar_move(s):
     assert s.focused()[1] == "Type de facture", f"focus on {s.focused()}"
 
 
-@moment("the list says its summary as it takes the focus", pending="the summary line (issue 26, item 9)")
+@moment("the list says its summary as the keyboard reaches it")
 def list_summary(s):
-    said = tab_to(s, "Listes des factures", role="table")
+    # After "Actualiser", the column titles: named after the current column, described by the summary.
+    said = tab_to(s, "Origine", role="table column header")
     assert re.search(r"\d+ factures?", said), said
 
 
-@moment("a sort from the keyboard is said with its order", pending="keyboard sorting (issue 26, item 8)")
+@moment("a sort from the keyboard is said with its order")
 def sort(s):
-    said = tab_to(s, "Montant", limit=12)
-    said += " | ".join(s.key("space"))
-    assert re.search(r"croissant|décroissant", said), said
+    said = ""
+    for _ in range(10):
+        said = " | ".join(s.key("Right"))
+        if "Montant" in said:
+            break
+    assert "Montant" in said, said
+    said = " | ".join(s.key("space"))
+    assert re.search(r"Montant, tri (dé)?croissant", said), said
 
 
 @moment("a saved file: the bar is read, text and action, and the focus is back on the button")
