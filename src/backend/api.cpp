@@ -103,10 +103,9 @@ QCoro::Task<QList<InvoiceModel>> Api::getFactures(QueryMap criteria, std::shared
     const HeaderList headers = Utils::getRequestHeader();
     // One decode at a time: a list superseded by a new one (its transfer stopped) has its pipe abandoned,
     // which ends its decode at once; the next waits for that.
-    // (Running, not "not finished": taking a finished future's result resets it to no state at all.)
-    static QFuture<void> lastDecoding;
-    while (lastDecoding.isRunning()) {
-        const QFuture<void> previous = lastDecoding;
+    static QFuture<void> lastDecoded;
+    while (!lastDecoded.isFinished()) {
+        const QFuture<void> previous = lastDecoded;
         co_await capture(OffThread::finished(previous));
     }
     if (transfer && transfer->isCancelled())
@@ -115,7 +114,9 @@ QCoro::Task<QList<InvoiceModel>> Api::getFactures(QueryMap criteria, std::shared
     // each piece as it arrives and freed once read, and the window keeps drawing meanwhile.
     const auto body = std::make_shared<BodyPipe>();
     const QFuture<QList<InvoiceModel>> decoding = QtConcurrent::run(&OffThread::waitingPool(), decodeInvoiceList, body);
-    lastDecoding = QFuture<void>(decoding);
+    // Waited on through a future of its own: taking the decode's result resets the decode's future to no
+    // state at all, and a second waiter on it would then wait for ever.
+    lastDecoded = QFuture(decoding).then(QtFuture::Launch::Sync, [](const QFuture<QList<InvoiceModel>> &) { });
     const AbandonWhenLeft abandonWhenLeft(body);
     // The question mark stays even when no criterion is set.
     const QByteArray path = "/api/v1/factures?" + Utils::getQueryParams(criteria).toUtf8();
