@@ -99,9 +99,6 @@ QCoro::Task<HttpReply> BackendClient::get(QByteArray path, HeaderList headers, s
     const QUrl url = _endpoint(path);
     qCDebug(lcHttp) << "GET" << url.path(QUrl::FullyEncoded);
     QNetworkReply *reply = _manager().get(createRequest(url, headers));
-    if (transfer)
-        QObject::connect(reply, &QNetworkReply::downloadProgress, transfer.get(), &Transfer::report,
-                         Qt::DirectConnection);
     HttpReply result = co_await receive(reply, std::move(into), std::move(transfer));
     _requireSuccess(result);
     co_return result;
@@ -134,7 +131,7 @@ QCoro::Task<HttpReply> BackendClient::receive(QNetworkReply *reply, std::shared_
     // deleteLater, never delete: the reply is still on the stack of the signal that resumed us.
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply,
                                                                           [](QNetworkReply *r) { r->deleteLater(); });
-    auto *body = new ReplyBody(reply, std::move(into));
+    auto *body = new ReplyBody(reply, std::move(into), transfer);
     if (transfer) {
         // Queued, also on the reply's own thread: whoever cancels (a page being destroyed) never has the
         // request's coroutines resume inside its call.
@@ -168,9 +165,8 @@ QCoro::Task<HttpReply> BackendClient::receive(QNetworkReply *reply, std::shared_
     // When the connection drops together with the last bytes that did arrive, Qt 6.4 finishes the reply
     // without an error: a body shorter than announced must not pass for the whole reply (a cut
     // spreadsheet would be saved as if complete).
-    bool hasLength = false;
-    const qint64 announced = reply->rawHeader(QByteArrayLiteral("Content-Length")).toLongLong(&hasLength);
-    if (hasLength && announced != body->received()) {
+    const qint64 announced = body->announced();
+    if (announced >= 0 && announced != body->received()) {
         qCDebug(lcHttp) << "reply cut short:" << body->received() << "of" << announced << "bytes";
         throw SocketFailure(QStringLiteral("Connection closed after %1 of the %2 bytes of the reply")
                                 .arg(body->received())

@@ -1,6 +1,7 @@
 #include "backend/reply_body.h"
 
 #include "backend/body_pipe.h"
+#include "backend/transfer.h"
 
 #include <QNetworkReply>
 #include <algorithm>
@@ -24,8 +25,8 @@ QByteArray contentTypeOf(const QNetworkReply *reply)
 
 } // namespace
 
-ReplyBody::ReplyBody(QNetworkReply *reply, std::shared_ptr<BodyPipe> pipe)
-    : QObject(reply), _reply(reply), _pipe(std::move(pipe))
+ReplyBody::ReplyBody(QNetworkReply *reply, std::shared_ptr<BodyPipe> pipe, std::shared_ptr<Transfer> transfer)
+    : QObject(reply), _reply(reply), _pipe(std::move(pipe)), _transfer(std::move(transfer))
 {
     connect(reply, &QIODevice::readyRead, this, &ReplyBody::readSlice);
     _next.setSingleShot(true);
@@ -49,11 +50,8 @@ bool ReplyBody::readSlice()
         _piping = _pipe && status >= 200 && status <= 299;
         if (_piping) {
             _pipe->begin(contentTypeOf(_reply));
-        } else {
-            bool hasLength = false;
-            const qint64 announced = _reply->rawHeader(QByteArrayLiteral("Content-Length")).toLongLong(&hasLength);
-            if (hasLength && announced > 0)
-                _body.reserve(qsizetype(std::min(announced, largestReservation)));
+        } else if (announced() > 0) {
+            _body.reserve(qsizetype(std::min(announced(), largestReservation)));
         }
     }
     const qint64 wanted = std::min(_reply->bytesAvailable(), sliceSize);
@@ -75,12 +73,21 @@ bool ReplyBody::readSlice()
         _body.resize(before + qsizetype(read));
     }
     _received += read;
+    if (_transfer)
+        _transfer->report(_received, announced());
     const bool more = read > 0 && _reply->bytesAvailable() > 0;
     // The rest is taken on a later turn: no further readyRead comes for what is already waiting, and the
     // network stops reading once its buffer is full.
     if (more)
         _next.start(0);
     return more;
+}
+
+qint64 ReplyBody::announced() const
+{
+    bool hasLength = false;
+    const qint64 length = _reply->rawHeader(QByteArrayLiteral("Content-Length")).toLongLong(&hasLength);
+    return hasLength && length >= 0 ? length : -1;
 }
 
 bool ReplyBody::readerBehind() const

@@ -7,6 +7,7 @@
 
 class BodyPipe;
 class QNetworkReply;
+class Transfer;
 
 // Takes a reply's body out of the network layer as it arrives, a slice at a time: a long body costs the
 // event loop many short copies while it downloads, not one copy of the whole at the end (for a list of a
@@ -14,10 +15,15 @@ class QNetworkReply;
 // into the pipe when there is one, for a reader that works while the rest arrives; any other body is kept
 // here, in one buffer sized from the announced length. When the pipe's reader falls behind, the rest of
 // the body waits in the network instead of piling up in memory. A child of the reply.
+//
+// A transfer, when given, hears how much has been taken, against the announced length: counted here, as
+// it is taken, because the network layer reports its own progress at most every few milliseconds and a
+// burst followed by a pause (a backend that sends half a list and then computes) would go unreported.
 class ReplyBody : public QObject
 {
 public:
-    explicit ReplyBody(QNetworkReply *reply, std::shared_ptr<BodyPipe> pipe = {});
+    explicit ReplyBody(QNetworkReply *reply, std::shared_ptr<BodyPipe> pipe = {},
+                       std::shared_ptr<Transfer> transfer = {});
     // A pipe never closed is abandoned: its reader stops instead of waiting for what will never come.
     ~ReplyBody() override;
 
@@ -29,12 +35,15 @@ public:
     QByteArray take() { return std::exchange(_body, {}); }
     // How many bytes of the body have been taken, kept or piped.
     qint64 received() const { return _received; }
+    // The length the reply's headers announce, -1 without one.
+    qint64 announced() const;
     // Hands the pipe anything kept and tells its reader that the body is whole; without a pipe, nothing.
     void closePipe();
 
 private:
     QNetworkReply *_reply;
     std::shared_ptr<BodyPipe> _pipe;
+    std::shared_ptr<Transfer> _transfer;
     QTimer _next; // takes the next slice on a later turn of the event loop
     QByteArray _body;
     qint64 _received = 0;

@@ -379,8 +379,6 @@ void TestFacturationsPage::loadShowsHowMuchArrived()
     auto *spinner = _screen->page()->findChild<QWidget *>(QStringLiteral("loadingIndicator"));
     if (lengthAnnounced) {
         const QString total = QLocale(QLocale::French).toString(double(list.size()) / 1e6, 'f', 1);
-        // Known gap: the page still shows its spinner while a list of announced length arrives.
-        QEXPECT_FAIL("length announced: how much arrived", "how much arrived is not shown yet for the list", Abort);
         QTRY_VERIFY(progress->isVisible() && !progress->text().isEmpty());
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d,\\d Mo sur ") + total + QStringLiteral(" Mo$")).match(progress->text()).hasMatch(),
                  qPrintable(progress->text()));
