@@ -59,7 +59,8 @@ class Session:
 
     # --- the world around the application ---------------------------------------------------------------
 
-    def _spawn(self, args, log, env=None, stdout=None, pass_fds=()):
+    def spawn(self, args, log, env=None, stdout=None, pass_fds=()):
+        """Starts a program that stops with the session; its output goes to the log file named."""
         proc = subprocess.Popen(args, env=env, stdout=stdout or open(os.path.join(self.out, log), "w"),
                                 stderr=subprocess.STDOUT if stdout is None else open(os.path.join(self.out, log), "w"),
                                 pass_fds=pass_fds, preexec_fn=orca_speech._die_with_parent)
@@ -68,7 +69,7 @@ class Session:
 
     def _display(self):
         read, write = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1440x900x24", "-nolisten", "tcp"],
+        self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1440x900x24", "-nolisten", "tcp"],
                     "xvfb.log", pass_fds=(write,))
         os.close(write)
         number = b""
@@ -81,7 +82,7 @@ class Session:
         os.environ["DISPLAY"] = ":" + number.decode().strip()
 
     def _accessibility_bus(self):
-        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "atspi.log")
+        self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "atspi.log")
         deadline = time.time() + 20
         while subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
                               "org.a11y.Bus.GetAddress"], capture_output=True).returncode != 0:
@@ -91,7 +92,7 @@ class Session:
 
     def start_backend(self):
         """The stand-in backend with its demo data (account demo / demo1234), on the port the app was built for."""
-        self.backend = self._spawn([_env("TALLYVANE_DEVSERVER"), "--port", str(self.port),
+        self.backend = self.spawn([_env("TALLYVANE_DEVSERVER"), "--port", str(self.port),
                                     "--db", os.path.join(self.out, "backend.sqlite"), "--demo",
                                     "--demo-matricule", MATRICULE, "--demo-password", PASSWORD],
                                    "backend.log", stdout=subprocess.PIPE)
@@ -109,7 +110,7 @@ class Session:
                     "XDG_CONFIG_HOME": os.path.join(self.out, "config"), "LANG": "fr_FR.UTF-8",
                     "LC_ALL": "fr_FR.UTF-8", "LANGUAGE": "fr"})
         env.pop("QT_LOGGING_RULES", None)
-        self.process = self._spawn([_env("TALLYVANE_APP")], "app.log", env=env)
+        self.process = self.spawn([_env("TALLYVANE_APP")], "app.log", env=env)
         self.window = self._wait_window(lambda ids: ids[:1], "the application's window")
 
     def _windows(self):

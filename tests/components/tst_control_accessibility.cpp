@@ -7,7 +7,7 @@
 
 // What assistive technology learns of the form controls: the drop-down's label as its name whatever was chosen.
 // (A password field's text events are only sent with a screen reader on the bus: the out-of-process test
-// tests/a11y/controls_speech_test.py reads them there.)
+// tests/a11y/controls_speech.py reads them there.)
 class TestControlAccessibility : public QObject
 {
     Q_OBJECT
