@@ -126,12 +126,17 @@ QCoro::Task<HttpReply> BackendClient::postMultipart(QByteArray path, HeaderList 
 }
 
 QCoro::Task<HttpReply> BackendClient::receive(QNetworkReply *reply, std::shared_ptr<BodyPipe> into,
-                                              std::shared_ptr<Transfer> transfer)
+                                              std::shared_ptr<Transfer> transfer, Progress progress)
 {
     // deleteLater, never delete: the reply is still on the stack of the signal that resumed us.
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> guard(reply,
                                                                           [](QNetworkReply *r) { r->deleteLater(); });
-    auto *body = new ReplyBody(reply, std::move(into), transfer);
+    auto *body = new ReplyBody(reply, std::move(into), progress == Progress::OfReply ? transfer : nullptr);
+    if (transfer && progress == Progress::OfRequest)
+        // Direct: reported on the reply's thread, where the transfer merges reports faster than the window
+        // takes them.
+        QObject::connect(reply, &QNetworkReply::uploadProgress, transfer.get(), &Transfer::report,
+                         Qt::DirectConnection);
     if (transfer) {
         // Queued, also on the reply's own thread: whoever cancels (a page being destroyed) never has the
         // request's coroutines resume inside its call.

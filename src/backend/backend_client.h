@@ -44,11 +44,14 @@ public:
     // For the upload thread, whose manager and requests are set up as the window's.
     static QNetworkAccessManager *createManager(QObject *parent);
     static QNetworkRequest createRequest(const QUrl &url, const HeaderList &headers);
+    // What a transfer follows: the body sent (an upload) or the body that comes back (a download).
+    enum class Progress { OfRequest, OfReply };
     // Awaits `reply` to its end on the thread it lives on and gives it whatever its status. Throws
     // SocketFailure when the backend could not be talked to or the body came cut short, TransferCancelled
-    // when `transfer` stopped it.
+    // when `transfer` stopped it; `transfer` hears how far the body that `progress` names has come.
     static QCoro::Task<HttpReply> receive(QNetworkReply *reply, std::shared_ptr<BodyPipe> into = {},
-                                          std::shared_ptr<Transfer> transfer = {});
+                                          std::shared_ptr<Transfer> transfer = {},
+                                          Progress progress = Progress::OfReply);
 
 private:
     static QNetworkAccessManager &_manager();

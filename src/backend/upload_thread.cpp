@@ -40,11 +40,8 @@ QCoro::Task<void> send(std::shared_ptr<QPromise<HttpReply>> promise, QUrl url, H
             devices.emplace_back(device);
         QNetworkReply *reply = worker().manager->post(BackendClient::createRequest(url, headers), form.get());
         form.release()->setParent(reply); // the form and its files live exactly as long as the transfer
-        if (transfer)
-            // Direct: reported here, where it merges the reports faster than the window takes them.
-            QObject::connect(reply, &QNetworkReply::uploadProgress, transfer.get(), &Transfer::report,
-                             Qt::DirectConnection);
-        promise->addResult(co_await BackendClient::receive(reply, {}, transfer));
+        promise->addResult(
+            co_await BackendClient::receive(reply, {}, transfer, BackendClient::Progress::OfRequest));
     } catch (...) {
         // A file that could not be read whole is what went wrong, whatever the connection then did.
         std::exception_ptr error = std::current_exception();
