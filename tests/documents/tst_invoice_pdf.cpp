@@ -2,6 +2,7 @@
 #include "documents/pdf/pdf_error.h"
 #include "pdf_reader.h"
 #include "platform/clock.h"
+#include "support/await_task.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -157,6 +158,7 @@ private Q_SLOTS:
     void documentsPassQpdfCheck_data();
     void documentsPassQpdfCheck();
     void writerErrorsAreThrownAndCleared();
+    void manyDocumentsAreCountedAsBuilt();
 };
 
 void TestInvoicePdf::initTestCase()
@@ -492,6 +494,28 @@ void TestInvoicePdf::writerErrorsAreThrownAndCleared()
     const PdfReader reader(document.save());
     QVERIFY2(reader.checkPasses(&report), qPrintable(report));
     QCOMPARE(reader.pageCount(), 1);
+}
+
+// The bulk download's dialog counts the documents as they are built ("2 / 5"): the count only grows, ends
+// at the whole, and the documents come in the invoices' order.
+void TestInvoicePdf::manyDocumentsAreCountedAsBuilt()
+{
+    QList<InvoiceModel> invoices;
+    for (int i = 0; i < 5; ++i) {
+        InvoiceModel invoice = i % 2 ? smsInvoice(QStringLiteral("sms")) : callInvoice();
+        invoice.numero = QString::number(i + 1);
+        invoices.append(invoice);
+    }
+    QList<int> counts;
+    const auto built = awaitTask(GenerateInvoicePdf::filesOf(invoices, [&counts](int done) { counts.append(done); }));
+    QVERIFY2(built.ok(), qPrintable(built.errorText()));
+    QVERIFY(!counts.isEmpty());
+    QVERIFY(std::is_sorted(counts.begin(), counts.end()));
+    QVERIFY(counts.first() >= 0);
+    QCOMPARE(counts.last(), 5);
+    QCOMPARE(built.value->size(), 5);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY2(built.value->at(i) == GenerateInvoicePdf::generate(invoices.at(i)).save(), qPrintable(QString::number(i)));
 }
 
 QTEST_GUILESS_MAIN(TestInvoicePdf)
