@@ -6,6 +6,7 @@
 #include "components/app_bar.h"
 #include "components/feedback/overlay_notifications.h"
 #include "components/feedback/problem_cards.h"
+#include "components/feedback/screen_reader_notice.h"
 #include "components/form/loading_button.h"
 #include "components/form/my_outline_text_field.h"
 #include "components/theme.h"
@@ -218,7 +219,10 @@ QCoro::Task<void> SettingPage::_onSubmit()
         co_return;
     }
     OverlayNotifications::instance().notify(this, passwordChangedNotification());
-    co_await signOutAfterChange();
+    // The card goes with the main page, before a screen reader has read it: it is said on the sign-in page.
+    const QPointer<QWidget> window = this->window();
+    if (co_await signOutAfterChange())
+        ScreenReaderNotice::announce(window, passwordChangedNotification());
 }
 
 void SettingPage::_onLoadAddresses()

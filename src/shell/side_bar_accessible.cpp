@@ -23,12 +23,12 @@ public:
         return state;
     }
 
-    // Orca 43 speaks neither the selected nor the checked state of a page tab: the entry of the page shown says
-    // so in words, as its description.
+    // Orca 43 speaks neither the selected nor the checked state of a page tab, nor its description on arrival:
+    // the entry of the page shown says so in its name, which is always said.
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Description && _item()->isSelected())
-            return currentPageDescription();
+        if (t == QAccessible::Name && _item()->isSelected())
+            return QAccessibleWidget::text(t) + QStringLiteral(", page actuelle");
         return QAccessibleWidget::text(t);
     }
 
@@ -47,11 +47,6 @@ private:
 };
 
 } // namespace
-
-QString currentPageDescription()
-{
-    return QStringLiteral("Page actuelle");
-}
 
 QAccessibleInterface *sideBarAccessible(const QString &className, QObject *object)
 {

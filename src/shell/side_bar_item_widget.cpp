@@ -37,15 +37,15 @@ void SideBarItemWidget::setSelected(bool selected)
         return;
     _selected = selected;
     update();
-    // A screen reader says which page is open from the entry's selected and checked states, and from its
-    // description, which only the open page's entry has.
+    // A screen reader says which page is open from the entry's selected and checked states, and from its name,
+    // which says so for the open page's entry.
     QAccessible::State changed;
     changed.selected = true;
     changed.checked = true;
     QAccessibleStateChangeEvent event(this, changed);
     QAccessible::updateAccessibility(&event);
-    QAccessibleEvent description(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&description);
+    QAccessibleEvent name(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
 }
 
 void SideBarItemWidget::setIconThemes(std::optional<QColor> iconTheme, QColor selectedIconTheme)

@@ -3,7 +3,9 @@ backend with its demo data, GNOME's screen reader Orca beside it, and keys typed
 
 Run by tests/a11y/run, which gives it a private network (the address the application was built for is then
 free for the stand-in backend) and a private D-Bus session with an unlocked keyring. Everything started here
-stops with the session. What the run leaves (Orca's speech and debug log, the programs' logs) stays in
+stops with the session. Orca speaks the language of the environment it is given; with
+TALLYVANE_A11Y_ORCA_LANGUAGE=fr it speaks French as the clerks have it (LANG=fr_FR.UTF-8, LANGUAGE=fr), whatever
+the machine's locale. What the run leaves (Orca's speech and debug log, the programs' logs) stays in
 TALLYVANE_A11Y_OUT for diagnosis.
 """
 import os
@@ -37,6 +39,13 @@ class Session:
     """One run: display, accessibility bus, stand-in backend, application and Orca."""
 
     def __init__(self, name):
+        self.language = os.environ.get("TALLYVANE_A11Y_ORCA_LANGUAGE", "")
+        if self.language == "fr":
+            # Orca and everything else started here: a locale category set for all would hide LANGUAGE from it.
+            for variable in ("LC_ALL", "LC_MESSAGES"):
+                os.environ.pop(variable, None)
+            os.environ.update({"LANG": "fr_FR.UTF-8", "LANGUAGE": "fr"})
+            name += "_fr"
         self.out = os.path.join(_env("TALLYVANE_A11Y_OUT"), name)
         shutil.rmtree(self.out, ignore_errors=True)
         os.makedirs(self.out)
@@ -178,8 +187,12 @@ class Session:
         return self.orca.settle(quiet=0.5)
 
     def speech(self, pred, timeout=10.0):
-        """Waits until what Orca said since the last key satisfies pred (given the whole text); returns it."""
-        return " | ".join(self.orca.wait(lambda said: pred(" | ".join(said)), timeout=timeout))
+        """Waits until what Orca said since the last key satisfies pred (given the whole text); returns it. Fails
+        when it never does: a moment that was not heard, or heard otherwise, is not passed in silence."""
+        said = " | ".join(self.orca.wait(lambda said: pred(" | ".join(said)), timeout=timeout))
+        if not pred(said):
+            raise AssertionError(f"not heard within {timeout} s; Orca said: {said!r}")
+        return said
 
     def file_dialog(self, path):
         """Answers the file dialog that opened: types the path in its name field and presses Enter."""
@@ -243,20 +256,62 @@ class Session:
                     current = None
         return current
 
+    def stop(self):
+        """The control with the focus now (see focused()), kept in self.stops; when the session walks the tree,
+        the object is also looked for in the tree, as a tool that walks it would (see find_focused)."""
+        stop = self.focused()
+        self.stops.append(stop)
+        if self.walks_tree and stop:
+            self.walked.append((stop, find_focused(self.app, *stop)))
+        return stop
+
+    walks_tree = False
+
+
+# --- the tree, as assistive technology walks it ------------------------------------------------------------
+
+def find_focused(app, role, name):
+    """Walks the accessible tree from the application, as Accerciser or a screen reader's flat review does, and
+    returns the path of the object of this role and name in the focused state, None if it is nowhere. Only what is
+    shown is walked: what the user works in is shown, and so is every object around it."""
+    def walk(obj, depth):
+        try:
+            states = obj.getState()
+            if not states.contains(pyatspi.STATE_SHOWING) and depth > 1:
+                return None
+            here = f"{obj.getRoleName()} | {obj.name}"
+            if obj.getRoleName() == role and obj.name == name and states.contains(pyatspi.STATE_FOCUSED):
+                return [here]
+            children = [child for child in obj if child is not None]
+        except Exception:  # noqa: BLE001 - gone meanwhile: not where the focus is
+            return None
+        for child in children:
+            found = walk(child, depth + 1)
+            if found:
+                return [here] + found
+        return None
+
+    found = walk(app, 0)
+    return " > ".join(found) if found else None
+
 
 # --- moving around ------------------------------------------------------------------------------------------
+
+def is_stop(stop, name=None, role=None):
+    """Whether the stop is the control of that name (any name when None) and role name. A side-bar entry is found
+    by its label, whether or not it is the entry of the page shown ("Facturation, page actuelle")."""
+    return bool(stop) and (name is None or stop[1] in (name, f"{name}, page actuelle")) \
+        and (role is None or stop[0] == role)
+
 
 def tab_to(session, name, role=None, backwards=False, limit=20):
     """Presses Tab (or Shift+Tab) until the control of that name (and role name) has the focus; returns what
     Orca said on the last press. Every stop on the way is kept in session.stops."""
-    stop = session.focused()
-    if stop and stop[1] == name and (role is None or stop[0] == role):
+    if is_stop(session.focused(), name, role):
         return ""
     for _ in range(limit):
         said = session.key("shift+Tab" if backwards else "Tab")
-        stop = session.focused()
-        session.stops.append(stop)
-        if stop and stop[1] == name and (role is None or stop[0] == role):
+        if is_stop(session.stop(), name, role):
             return " | ".join(said)
     raise AssertionError(f"no stop named {name!r} within {limit} presses; stops: {session.stops[-limit:]}")
 
@@ -299,6 +354,7 @@ class Rows:
 def main(name, rows):
     session = Session(name)
     session.stops = []
+    session.walked = []
     try:
         failures = rows.run(session)
     finally:

@@ -105,13 +105,14 @@ def typed_password(s):
 
 @moment("the side bar: the entry of the page shown says it is the current page, the others do not")
 def side_bar_current(s):
-    _focus(s, "page tab", "Tallyvane")
+    _focus(s, "page tab", "Tallyvane, page actuelle")
+    # Each entry's name must be heard first: silence would pass for the absence of the words.
     s.key("Tab", settle=False)
     said = s.speech(lambda text: "Facturation" in text)
-    assert "Page actuelle" not in said, said
+    assert "page actuelle" not in said, said
     s.key("shift+Tab", settle=False)
-    said = s.speech(lambda text: "Page actuelle" in text)
-    assert "Tallyvane" in said, said
+    said = s.speech(lambda text: "Tallyvane" in text)
+    assert "Tallyvane, page actuelle" in said, said
 
 
 @moment("the drop-down is named by its label before and after a choice, and says the node chosen")

@@ -2,27 +2,31 @@
 page, the invoice list and a search, an invoice opened, printed and left, the list exported, every invoice
 downloaded, the upload screen opened and left, the password changed (which signs out), sign-in again and
 sign-out. Every focus stop on the way must have a name a screen reader says, and the focus is never lost (on no
-control, or on a whole page). Run by tests/a11y/run (ctest: a11y_keyboard_day)."""
+control, or on a whole page); at every stop, a walk of the accessible tree from the application, as tools that
+walk it do, finds the focused object, named and shown. Run by tests/a11y/run (ctest: a11y_keyboard_day)."""
 import os
 import time
 
-from a11y_session import MATRICULE, PASSWORD, Rows, main, tab_to, unnamed
+from a11y_session import MATRICULE, PASSWORD, Rows, Session, is_stop, main, tab_to, unnamed
 
 NEW_PASSWORD = "jour-2-clavier"
 step = Rows()
+Session.walks_tree = True
 
 
 def _focus_is(s, name, role=None):
-    stop = s.focused()
-    s.stops.append(stop)
-    assert stop and stop[1] == name and (role is None or stop[0] == role), f"focus on {stop}, not {name!r}"
+    stop = s.stop()
+    assert is_stop(stop, name, role), f"focus on {stop}, not {name!r}"
 
 
 def _all_named(s):
-    """Checks the stops since the last check."""
+    """Checks the stops since the last check: named, and found in the tree."""
     bad = unnamed(s.stops)
     s.stops.clear()
+    lost = [stop for stop, path in s.walked if path is None]
+    s.walked.clear()
     assert not bad, f"unnamed or lost focus stops: {bad}"
+    assert not lost, f"focused, but not found in the tree from the application: {lost}"
 
 
 def _wait_file(path, timeout=20):
@@ -49,21 +53,27 @@ def _sign_in(s, password):
 def _once_round(s, first):
     """Tab round the window from the control with the focus back to it; every stop is kept."""
     s.key("Tab")
-    s.stops.append(s.focused())
+    s.stop()
     tab_to(s, first, limit=30)
 
 
 @step("sign in")
 def sign_in(s):
     _sign_in(s, PASSWORD)
-    stop = s.focused()
-    s.stops.append(stop)
+    s.stop()
     _all_named(s)
 
 
-@step("the missing-file check's page: once round every stop of the window")
+@step("the missing-file check's page: once round every stop of the window, the node's list opened and closed")
 def home_round(s):
     _once_round(s, s.focused()[1])
+    tab_to(s, "Selectionner un noeud", role="combo box")
+    s.key("alt+Down")
+    _focus_is(s, "MSC", role="list item")
+    s.key("Down")
+    _focus_is(s, "CCN", role="list item")
+    s.key("Escape")
+    _focus_is(s, "Selectionner un noeud", role="combo box")
     _all_named(s)
 
 
@@ -75,16 +85,18 @@ def invoice_list(s):
     _focus_is(s, "Type de facture")
     s.type("sms")
     s.key("Return")
-    s.speech(lambda t: False, timeout=2)
+    s.orca.wait(lambda said: False, timeout=2)  # the search's answer
     _focus_is(s, "Type de facture")
     _once_round(s, "Type de facture")
     _all_named(s)
 
 
-@step("an invoice opened from its row, printed, then left with Alt+Left: back on the row")
+@step("an invoice opened from its row, printed, then left with Alt+Left: back on the row, its cell said")
 def invoice(s):
-    tab_to(s, "Listes des factures", role="table")
+    tab_to(s, None, role="table cell")
     s.key("Down")
+    row = s.stop()
+    assert is_stop(row, role="table cell"), f"Down moved the focus to {row}"
     s.key("Return", settle=False)
     said = s.speech(lambda t: "Imprimer" in t, timeout=15)
     assert "Facture" in said, said
@@ -95,8 +107,9 @@ def invoice(s):
     s.speech(lambda t: "enregistré" in t, timeout=20)
     _wait_file(target)
     _focus_is(s, "Imprimer")
-    s.key("alt+Left")
-    _focus_is(s, "Listes des factures", role="table")
+    s.key("alt+Left", settle=False)
+    s.speech(lambda t: row[1] in t)
+    _focus_is(s, row[1], role="table cell")
     _all_named(s)
 
 
@@ -128,8 +141,7 @@ def upload_screen(s):
     tab_to(s, "Upload un fichier", backwards=True)
     s.key("space", settle=False)
     s.speech(lambda t: "Retour" not in t and len(t) > 0, timeout=15)
-    stop = s.focused()
-    s.stops.append(stop)
+    stop = s.stop()
     _once_round(s, stop[1])
     tab_to(s, "Retour")
     s.key("space")
@@ -137,7 +149,7 @@ def upload_screen(s):
     _all_named(s)
 
 
-@step("the password changed in the settings: signed out, signed in again with it")
+@step("the password changed in the settings: signed out, the change heard on the sign-in page, signed in again")
 def password(s):
     tab_to(s, "Paramètres", role="page tab", backwards=True)
     s.key("space", settle=False)
@@ -148,7 +160,8 @@ def password(s):
     s.type(NEW_PASSWORD)
     tab_to(s, "Enregistrer")
     s.key("space", settle=False)
-    s.speech(lambda t: "Matricule" in t, timeout=20)
+    said = s.speech(lambda t: "Matricule" in t and "modifié avec succes" in t, timeout=20)
+    assert "Modification du mot de passe" in said, said
     _sign_in(s, NEW_PASSWORD)
     _all_named(s)
 

@@ -4,7 +4,9 @@ import os
 import re
 import time
 
-from a11y_session import MATRICULE, PASSWORD, Rows, main, tab_to
+import pyatspi
+
+from a11y_session import MATRICULE, PASSWORD, Rows, is_stop, main, tab_to
 
 WRONG_PASSWORD = "pw-Secret"
 moment = Rows()
@@ -43,16 +45,41 @@ def sign_in_stops(s):
         assert stop and stop[1] and stop[1] in heard.get(stop[1], ""), f"{stop} was never said: {heard}"
 
 
-@moment("typed password: no character of it is spoken")
+def _password_field(s):
+    """The password field with the focus, as the tree has it."""
+    found = []
+
+    def walk(obj):
+        for child in obj:
+            if child is None:
+                continue
+            if child.getRoleName() == "password text" and child.getState().contains(pyatspi.STATE_FOCUSED):
+                found.append(child)
+            elif child.getState().contains(pyatspi.STATE_SHOWING):
+                walk(child)
+
+    walk(s.app)
+    assert found, "no focused password field in the tree"
+    return found[0]
+
+
+@moment("typed password: every key arrives, no character of it is spoken")
 def typed_password(s):
     tab_to(s, "Matricule")
     s.type(MATRICULE)
     tab_to(s, "Mot de passe")
+    field = _password_field(s)
+    text = field.queryText()
+    before = text.characterCount
     s.orca.mark()
     s.type(WRONG_PASSWORD)
     leaks = [e["text"] for e in s.orca.entries()
-             if e["text"].strip() in set(WRONG_PASSWORD) | {"dash"} or "Secret" in e["text"]]
+             if e["text"].strip() in set(WRONG_PASSWORD) | {"dash", "tiret", "moins"} or "Secret" in e["text"]]
     assert not leaks, f"Orca said the password's characters: {leaks}"
+    # Keys lost on the way would pass the check above: the field holds one bullet per key typed.
+    shown = text.getText(0, text.characterCount)
+    assert text.characterCount == before + len(WRONG_PASSWORD) and set(shown) <= {"\u2022"}, \
+        f"{len(WRONG_PASSWORD)} keys typed after {before} characters, the field shows {shown!r}"
 
 
 @moment("wrong password: the card is read, the focus stays on the button")
@@ -78,18 +105,31 @@ def signed_in(s):
     _has(said, stop[1])
 
 
-@moment("side bar: the current entry is said to be the current one")
+@moment("a drop-down's list opening says the entry highlighted, the first when none is chosen")
+def list_opens(s):
+    tab_to(s, "Selectionner un noeud", role="combo box")
+    s.key("alt+Down", settle=False)
+    try:
+        said = s.speech(lambda t: re.search(r"\bMSC\b", t))
+        entry = s.focused()
+        assert is_stop(entry, "MSC", role="list item"), f"focus on {entry}: {said}"
+    finally:
+        s.key("Escape")  # the next rows start on the page, whatever happened here
+    assert is_stop(s.focused(), "Selectionner un noeud", role="combo box"), f"focus on {s.focused()}"
+
+
+@moment("side bar: the current entry is said to be the current one, the others are not")
 def side_bar_current(s):
     said = tab_to(s, "Tallyvane", role="page tab", backwards=True)
-    assert re.search(r"sélectionn|actuel|courant|selected|current", said, re.I), said
+    assert "Tallyvane" in said and re.search(r"page actuelle", said), said
+    said = tab_to(s, "Facturation", role="page tab")
+    assert "Facturation" in said and "page actuelle" not in said, said
 
 
 @moment("side bar: moving to Facturation and pressing it opens the list, its title said with its first field")
 def side_bar_move(s):
-    if s.focused() is None or s.focused()[0] != "page tab":
-        tab_to(s, "Tallyvane", role="page tab", backwards=True)
-    said = tab_to(s, "Facturation", role="page tab")
-    _has(said, "Facturation")
+    # The row before leaves the focus there.
+    tab_to(s, "Facturation", role="page tab", backwards=True)
     s.key("space", settle=False)
     said = s.speech(lambda t: "Type de facture" in t, timeout=15)
     _has(said, "Listes des factures", "Type de facture")
@@ -113,6 +153,26 @@ def sort(s):
     assert "Montant" in said, said
     said = " | ".join(s.key("space"))
     assert re.search(r"Montant, tri (dé)?croissant", said), said
+
+
+@moment("Tab into the table says the cell the focus lands on")
+def table_cell_on_arrival(s):
+    said = tab_to(s, None, role="table cell")
+    cell = s.focused()
+    assert cell[1] and cell[1] in said, f"the cell {cell} is not said: {said}"
+
+
+@moment("back from an invoice with Retour: the opened row's cell is said")
+def table_cell_after_return(s):
+    s.key("Down")
+    row = s.focused()
+    assert is_stop(row, role="table cell"), f"focus on {row}"
+    s.key("Return", settle=False)
+    s.speech(lambda t: "Imprimer" in t, timeout=15)
+    tab_to(s, "Retour", backwards=True)
+    s.key("space", settle=False)
+    s.speech(lambda t: row[1] in t, timeout=15)
+    assert is_stop(s.focused(), row[1], role="table cell"), f"focus on {s.focused()}, not {row}"
 
 
 @moment("a saved file: the bar is read, text and action, and the focus is back on the button")

@@ -231,8 +231,8 @@ void TestInvoiceListTable::keyboardFromTabToAnOpenedInvoice()
     QCOMPARE(tableCell->rowIndex(), 2);
     QAccessibleInterface *header = tableCell->columnHeaderCells().first();
     const QString headerName = header->text(QAccessible::Name);
-    // Qt 6.4 builds header cells afresh for each call and leaves them to the caller: registered, Qt deletes it.
-    QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
+    // The title is the table's own child, as the cells are: found by walking the tree too.
+    QCOMPARE(accessible->indexOfChild(header), 0);
     QCOMPARE(headerName, QStringLiteral("Origine"));
     QCOMPARE(grid->cellAt(2, 7)->text(QAccessible::Name), QStringLiteral("50.0"));
 

@@ -17,6 +17,7 @@
 #include "support/screenshot.h"
 #include "support/watched_store.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -272,6 +273,14 @@ void TestSettingPage::successSignsOut()
     const auto stored = awaitTask(AuthService::getAuthData());
     QVERIFY(stored.ok() && !stored.value->has_value());
     QTRY_VERIFY(!card); // it belonged to the main page
+
+    // Screen readers still hear it, on the sign-in page, where nothing of it is shown.
+    const auto notice = [this] { return _outer->window()->findChild<QWidget *>("screenReaderNotice"); };
+    QTRY_VERIFY(notice() && notice()->isVisible());
+    QVERIFY(notice()->size().isEmpty());
+    QAccessibleInterface *said = QAccessible::queryAccessibleInterface(notice());
+    QCOMPARE(said->role(), QAccessible::Notification);
+    QCOMPARE((QStringList{said->text(QAccessible::Name), said->text(QAccessible::Description)}), cardTexts);
 }
 
 void TestSettingPage::successAfterLeavingStillSignsOut()

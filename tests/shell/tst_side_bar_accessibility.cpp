@@ -15,7 +15,6 @@ struct EntryState
     QString name;
     bool selected;
     bool checked;
-    QString description;
     bool operator==(const EntryState &) const = default;
 };
 
@@ -26,29 +25,24 @@ QList<EntryState> entryStates(const SideBar *sideBar)
     for (SideBarItemWidget *item : sideBar->items()) {
         QAccessibleInterface *entry = QAccessible::queryAccessibleInterface(item);
         const QAccessible::State state = entry->state();
-        states.append({entry->text(QAccessible::Name), bool(state.selected), bool(state.checked),
-                       entry->text(QAccessible::Description)});
+        states.append({entry->text(QAccessible::Name), bool(state.selected), bool(state.checked)});
     }
     return states;
 }
 
 QList<EntryState> selecting(int index)
 {
-    QList<EntryState> states{
-        {"Tallyvane", false, false, {}}, {"Facturation", false, false, {}}, {"Paramètres", false, false, {}}};
+    QList<EntryState> states{{"Tallyvane", false, false}, {"Facturation", false, false}, {"Paramètres", false, false}};
     // The open page's entry also says so in words: Orca does not speak a page tab's states.
     states[index].selected = states[index].checked = true;
-    states[index].description = QStringLiteral("Page actuelle");
+    states[index].name += QStringLiteral(", page actuelle");
     return states;
 }
 
 char *toString(const EntryState &state)
 {
-    return QTest::toString(QStringLiteral("%1 selected=%2 checked=%3 description=%4")
-                               .arg(state.name)
-                               .arg(state.selected)
-                               .arg(state.checked)
-                               .arg(state.description));
+    return QTest::toString(
+        QStringLiteral("%1 selected=%2 checked=%3").arg(state.name).arg(state.selected).arg(state.checked));
 }
 
 } // namespace

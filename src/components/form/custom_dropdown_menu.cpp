@@ -6,6 +6,7 @@
 #include "platform/icons.h"
 #include "platform/material_icons.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -30,6 +31,12 @@ public:
         _popupShown = true;
         _announceExpanded();
         QComboBox::showPopup();
+        // The list opens on the chosen entry, or on the first when none is chosen yet, so that Enter takes the
+        // entry that is highlighted; a screen reader says it as the list opens, not only once an arrow moves.
+        QAbstractItemView *list = view();
+        if (!list->currentIndex().isValid() && count() > 0)
+            list->setCurrentIndex(model()->index(0, modelColumn(), rootModelIndex()));
+        announceCurrentItem(list);
     }
 
     void hidePopup() override
@@ -91,6 +98,20 @@ public:
         if (t == QAccessible::Value)
             return _shown();
         return QAccessibleWidget::text(t);
+    }
+
+    // The open list is the drop-down's child, as Qt's own combo box has it: what has the keyboard while the list is
+    // open is then found from the drop-down by tools that walk the tree.
+    int childCount() const override { return 1; }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(_comboBox()->view()) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == _comboBox()->view() ? 0 : -1;
     }
 
     QAccessible::State state() const override

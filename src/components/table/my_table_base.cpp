@@ -1,7 +1,10 @@
 #include "components/table/my_table_base.h"
 
+#include "components/focus_reannouncement.h"
+#include "components/table/my_table_accessible.h"
 #include "components/table/my_table_model.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,6 +37,12 @@ constexpr qreal pressedOpacity = 0.12;
 
 MyTableBase::MyTableBase(QWidget *parent) : QTableView(parent), _model(new MyTableModel(this))
 {
+    // Installed before the first table exists, so that it is asked for that table's interface.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&myTableAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled)
     setModel(_model);
     setItemDelegate(new MyTableDelegate(this));
     setShowGrid(false);
@@ -305,6 +314,16 @@ void MyTableBase::focusInEvent(QFocusEvent *event)
         setCurrentIndex(_model->index(0, 0));
     QTableView::focusInEvent(event);
     viewport()->update();
+    // The row the user lands on (or comes back to from an invoice) is said with the table, not only once they move.
+    announceCurrentItem(this);
+}
+
+void MyTableBase::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // Not QTableView's: it tells the focused cell by its number in Qt's own table interface, and this table has its
+    // own (my_table_accessible).
+    QAbstractItemView::currentChanged(current, previous);
+    reportCurrentItem(this);
 }
 
 void MyTableBase::focusOutEvent(QFocusEvent *event)
