@@ -108,8 +108,9 @@ def invoice(s):
     _wait_file(target)
     _focus_is(s, "Imprimer")
     s.key("alt+Left", settle=False)
+    # Orca reads the whole row of the cell it arrives on: the row opened, heard again.
     s.speech(lambda t: row[1] in t)
-    _focus_is(s, row[1], role="table cell")
+    _focus_is(s, None, role="table cell")
     _all_named(s)
 
 

@@ -119,7 +119,7 @@ void TestControlAccessibility::tableListsItsTitlesControlAndCells()
 
     QAccessibleInterface *owner = QAccessible::queryAccessibleInterface(&table);
     QCOMPARE(owner->role(), QAccessible::Table);
-    QCOMPARE(owner->childCount(), 2 + 2 * 2 + 1); // the titles, the cells, the titles' control
+    QCOMPARE(owner->childCount(), (2 + 1) * (2 + 1) + 1); // titles' row and rows, each led by a title; the control
     QAccessibleInterface *titles = owner->child(owner->childCount() - 1);
     QCOMPARE(titles->object(), table.horizontalHeader());
     QCOMPARE(titles->parent(), owner);

@@ -232,7 +232,7 @@ void TestInvoiceListTable::keyboardFromTabToAnOpenedInvoice()
     QAccessibleInterface *header = tableCell->columnHeaderCells().first();
     const QString headerName = header->text(QAccessible::Name);
     // The title is the table's own child, as the cells are: found by walking the tree too.
-    QCOMPARE(accessible->indexOfChild(header), 0);
+    QCOMPARE(accessible->child(accessible->indexOfChild(header)), header);
     QCOMPARE(headerName, QStringLiteral("Origine"));
     QCOMPARE(grid->cellAt(2, 7)->text(QAccessible::Name), QStringLiteral("50.0"));
 

@@ -35,26 +35,34 @@ protected:
     QPointer<MyTableBase> _table;
 };
 
-class ColumnTitleAccessible : public TablePartAccessible
+// A place in the titles: a column's title, or the rows' titles (hidden in these tables), by Qt's numbering of the
+// children of a table view, which the view's own events use.
+class TitleAccessible : public TablePartAccessible
 {
 public:
-    ColumnTitleAccessible(MyTableBase *table, int column) : TablePartAccessible(table), _column(column) { }
+    TitleAccessible(MyTableBase *table, int row, int column) : TablePartAccessible(table), _row(row), _column(column)
+    { }
 
+    int row() const { return _row; }
     int column() const { return _column; }
 
-    bool isValid() const override { return _table && _column < _table->model()->columnCount(); }
-    QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
+    bool isValid() const override
+    {
+        return _table && _row < _table->model()->rowCount() && _column < _table->model()->columnCount();
+    }
+
+    QAccessible::Role role() const override { return _column >= 0 ? QAccessible::ColumnHeader : QAccessible::RowHeader; }
 
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !isValid())
+        if (t != QAccessible::Name || !isValid() || _column < 0)
             return {};
         return _table->model()->headerData(_column, Qt::Horizontal).toString();
     }
 
     QRect rect() const override
     {
-        if (!isValid())
+        if (!isValid() || _column < 0)
             return {};
         const QHeaderView *titles = _table->horizontalHeader();
         return onScreen(titles->viewport(), QRect(titles->sectionViewportPosition(_column), 0,
@@ -64,11 +72,12 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        state.invisible = !_table || !_table->horizontalHeader()->isVisible();
+        state.invisible = !_table || _column < 0 || !_table->horizontalHeader()->isVisible();
         return state;
     }
 
 private:
+    int _row;
     int _column;
 };
 
@@ -119,7 +128,8 @@ public:
     QList<QAccessibleInterface *> columnHeaderCells() const override
     {
         QAccessibleInterface *owner = parent();
-        QAccessibleInterface *title = owner && !_table->horizontalHeader()->isHidden() ? owner->child(_column) : nullptr;
+        QAccessibleInterface *title =
+            owner && !_table->horizontalHeader()->isHidden() ? owner->child(_column + 1) : nullptr;
         return title ? QList<QAccessibleInterface *>{title} : QList<QAccessibleInterface *>{};
     }
 
@@ -143,25 +153,25 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    // The titles (when shown), the cells row by row, then the titles' own control when shown.
-    int childCount() const override { return _titleCount() + rowCount() * columnCount() + (_titlesShown() ? 1 : 0); }
+    // Qt's numbering for a table view, which the view's own focus events use: row by row, the titles' row first,
+    // each row led by its (hidden) title; then the titles' own control when shown.
+    int childCount() const override { return _slotCount() + (_titlesShown() ? 1 : 0); }
 
     QAccessibleInterface *child(int index) const override
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        const int cellsEnd = _titleCount() + rowCount() * columnCount();
-        if (index == cellsEnd)
+        if (index == _slotCount())
             return QAccessible::queryAccessibleInterface(_table()->horizontalHeader());
         if (const auto known = _parts.constFind(index); known != _parts.constEnd())
             return QAccessible::accessibleInterface(*known);
+        const int row = index / (columnCount() + 1) - 1;
+        const int column = index % (columnCount() + 1) - 1;
         QAccessibleInterface *part = nullptr;
-        if (index < _titleCount()) {
-            part = new ColumnTitleAccessible(_table(), index);
-        } else {
-            const int cell = index - _titleCount();
-            part = new CellAccessible(_table(), cell / columnCount(), cell % columnCount());
-        }
+        if (row >= 0 && column >= 0)
+            part = new CellAccessible(_table(), row, column);
+        else
+            part = new TitleAccessible(_table(), row, column);
         _parts.insert(index, QAccessible::registerAccessibleInterface(part));
         return part;
     }
@@ -171,13 +181,13 @@ public:
         if (!child)
             return -1;
         if (child->object() && child->object() == _table()->horizontalHeader())
-            return _titlesShown() ? _titleCount() + rowCount() * columnCount() : -1;
-        if (child->parent() != this)
+            return _titlesShown() ? _slotCount() : -1;
+        if (child->parent() != this || !child->isValid())
             return -1;
-        if (const auto *title = dynamic_cast<const ColumnTitleAccessible *>(child))
-            return title->column() < _titleCount() ? title->column() : -1;
+        if (const auto *title = dynamic_cast<const TitleAccessible *>(child))
+            return _slot(title->row(), title->column());
         if (const auto *cell = dynamic_cast<const CellAccessible *>(child))
-            return cell->isValid() ? _titleCount() + cell->rowIndex() * columnCount() + cell->columnIndex() : -1;
+            return _slot(cell->rowIndex(), cell->columnIndex());
         return -1;
     }
 
@@ -197,7 +207,7 @@ public:
     {
         if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
             return nullptr;
-        return child(_titleCount() + row * columnCount() + column);
+        return child(_slot(row, column));
     }
 
     QAccessibleInterface *caption() const override { return nullptr; }
@@ -230,7 +240,8 @@ public:
 private:
     MyTableBase *_table() const { return static_cast<MyTableBase *>(widget()); }
     bool _titlesShown() const { return !_table()->horizontalHeader()->isHidden(); }
-    int _titleCount() const { return _titlesShown() ? columnCount() : 0; }
+    int _slotCount() const { return (rowCount() + 1) * (columnCount() + 1); }
+    int _slot(int row, int column) const { return (row + 1) * (columnCount() + 1) + column + 1; }
 
     void _forgetParts() const
     {
