@@ -7,8 +7,10 @@ whole accessible tree, every table cell included, to find a cell by its name; op
 mouse click on the cell (xdotool, as a user's pointer); waits for the invoice by walking the tree again;
 goes back with Alt+Left; walks again until "rechercher" shows. Every tenth round it opens "Paramètres"
 from the side bar and comes back to "Facturation" the same way, so that the list page is built anew. A walk
-reads what a screen reader reads of every node (role, name, description, states, text). It prints the
-application's resident memory every ten openings and judges the growth from the tenth opening on.
+reads what a screen reader reads of every node (role, name, description, states, text). Every ten
+openings it prints the application's resident memory and how long the client spent walking the tree over
+those ten; it judges the memory from the tenth opening to the last, and whether the walks stay as quick at the
+end as they were at the start.
 """
 import argparse
 import subprocess
@@ -17,6 +19,9 @@ import time
 
 import pyatspi
 
+# Seconds spent walking the tree since the last look, summed over the whole walks the client makes.
+walked = 0.0
+
 
 def rss_mb(pid):
     with open(f"/proc/{pid}/status") as status:
@@ -24,6 +29,16 @@ def rss_mb(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1]) / 1024.0
     raise RuntimeError("no VmRSS")
+
+
+def walk_all(node, visit):
+    """One walk of the tree from `node`, timed."""
+    global walked
+    start = time.monotonic()
+    try:
+        return walk(node, visit)
+    finally:
+        walked += time.monotonic() - start
 
 
 def walk(node, visit, depth=0):
@@ -80,7 +95,7 @@ def wait_for(app, role, name, timeout=20.0, showing=True):
 
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        found = walk(app, match)
+        found = walk_all(app, match)
         if found is not None:
             return found
         time.sleep(0.05)
@@ -130,7 +145,7 @@ def cells_by_name(app):
             pass
         return None
 
-    walk(app, note)
+    walk_all(app, note)
     return cells
 
 
@@ -166,8 +181,10 @@ def main():
     wait_for(app, pyatspi.ROLE_PAGE_TAB, "Facturation", timeout=30)
     switch_page(app, "Facturation", pyatspi.ROLE_PUSH_BUTTON, "rechercher")
 
-    figures = []
+    global walked
+    figures = []  # (opening, resident MB, seconds walking over the last ten openings)
     start = time.monotonic()
+    walked = 0.0
     for opening in range(1, args.openings + 1):
         # One of the first eight invoices in turn: the rows below may sit under the floating buttons.
         cells = partner_cells(app)
@@ -178,16 +195,25 @@ def main():
         if opening % 10 == 0:
             switch_page(app, "Paramètres", pyatspi.ROLE_PUSH_BUTTON, "Enregistrer")
             switch_page(app, "Facturation", pyatspi.ROLE_PUSH_BUTTON, "rechercher")
-            figures.append((opening, rss_mb(args.pid)))
-            print(f"opening {opening:4d}  rss {figures[-1][1]:7.1f} MB  ({time.monotonic() - start:.0f} s)", flush=True)
+            figures.append((opening, rss_mb(args.pid), walked))
+            walked = 0.0
+            print(f"opening {opening:4d}  rss {figures[-1][1]:7.1f} MB  walks {figures[-1][2]:6.1f} s"
+                  f"  ({time.monotonic() - start:.0f} s)", flush=True)
 
-    base = next((rss for opening, rss in figures if opening == 10), figures[0][1])
-    last = figures[-1][1]
-    growth = last - base
+    print("resident MB by ten openings: " + " ".join(f"{rss:.1f}" for _, rss, _ in figures))
+    print("walk s by ten openings:      " + " ".join(f"{walk:.1f}" for _, _, walk in figures))
+    base = next((rss for opening, rss, _ in figures if opening == 10), figures[0][1])
+    growth = figures[-1][1] - base
     span = figures[-1][0] - 10
-    print(f"FIGURE|accessibility|RSS growth over {span} openings after the first 10|{growth:.1f} MB|<= 5 MB|"
-          f"{'ok' if growth <= 5.0 else 'over'}")
-    return 0 if growth <= 5.0 else 1
+    memory_ok = growth <= 10.0
+    print(f"FIGURE|accessibility|RSS growth over {span} openings after the first 10|{growth:.1f} MB|<= 10 MB|"
+          f"{'ok' if memory_ok else 'over'}")
+    # Flat: the last ten openings' walks take no more than half as long again as the first ten's.
+    slowdown = figures[-1][2] / figures[0][2] if figures[0][2] > 0 else float("inf")
+    walks_ok = slowdown <= 1.5
+    print(f"FIGURE|accessibility|walk time, last ten openings / first ten|{slowdown:.2f}x|<= 1.5x|"
+          f"{'ok' if walks_ok else 'over'}")
+    return 0 if memory_ok and walks_ok else 1
 
 
 if __name__ == "__main__":

@@ -10,30 +10,67 @@
 #include "platform/log.h"
 #include "platform/off_thread.h"
 
+#include <QPromise>
+#include <QScopeGuard>
 #include <QtConcurrent>
 #include <istream>
 #include <memory>
 
 namespace {
 
-QList<InvoiceModel> decodeInvoiceList(std::shared_ptr<BodyPipe> body)
+// A list load under way, and what stops it.
+struct ListLoad
 {
+    explicit ListLoad(const std::shared_ptr<Transfer> &transfer) : transfer(transfer) { ended->start(); }
+
+    // The download stops, and the decode with it, at once.
+    void stop()
+    {
+        if (const std::shared_ptr<Transfer> following = transfer.lock())
+            following->cancel();
+        body->abandon();
+    }
+
+    std::weak_ptr<Transfer> transfer;
+    std::shared_ptr<BodyPipe> body = std::make_shared<BodyPipe>();
+    // Finished once its decode has ended, however it ended, or when it stopped before decoding anything. A
+    // promise of its own: the decode's future cannot tell it, since taking the decode's result resets that
+    // future, whichever thread is still watching it.
+    std::shared_ptr<QPromise<void>> ended = std::make_shared<QPromise<void>>();
+};
+
+// The latest list load, while it runs.
+std::shared_ptr<ListLoad> &latestListLoad()
+{
+    static std::shared_ptr<ListLoad> latest;
+    return latest;
+}
+
+// For as long as a list load runs: it is the latest until a newer one comes, and when it ends (done, failed,
+// or its caller gone) the reader of its body stops.
+class ListLoadUnderWay
+{
+public:
+    explicit ListLoadUnderWay(std::shared_ptr<ListLoad> load) : _load(std::move(load)) { }
+    ~ListLoadUnderWay()
+    {
+        _load->body->abandon();
+        if (latestListLoad() == _load)
+            latestListLoad().reset();
+    }
+    Q_DISABLE_COPY_MOVE(ListLoadUnderWay)
+
+private:
+    std::shared_ptr<ListLoad> _load;
+};
+
+QList<InvoiceModel> decodeInvoiceList(std::shared_ptr<BodyPipe> body, std::shared_ptr<QPromise<void>> ended)
+{
+    const auto tell = qScopeGuard([&ended] { ended->finish(); });
     ReplyTextStream text(*body);
     std::istream utf8(&text);
     return InvoiceModel::listFromJson(utf8);
 }
-
-// Stops the reader of a body nobody waits for any more (the request failed, the caller went away).
-class AbandonWhenLeft
-{
-public:
-    explicit AbandonWhenLeft(std::shared_ptr<BodyPipe> body) : _body(std::move(body)) { }
-    ~AbandonWhenLeft() { _body->abandon(); }
-    Q_DISABLE_COPY_MOVE(AbandonWhenLeft)
-
-private:
-    std::shared_ptr<BodyPipe> _body;
-};
 
 // The text of a form value, empty when it is absent or not a text.
 QString formText(const FormValues &values, const QString &key)
@@ -101,29 +138,33 @@ QCoro::Task<UserModel> Api::getUser(QString id)
 QCoro::Task<QList<InvoiceModel>> Api::getFactures(QueryMap criteria, std::shared_ptr<Transfer> transfer)
 {
     const HeaderList headers = Utils::getRequestHeader();
-    // One decode at a time: a list superseded by a new one (its transfer stopped) has its pipe abandoned,
-    // which ends its decode at once; the next waits for that.
-    static QFuture<void> lastDecoded;
-    while (!lastDecoded.isFinished()) {
-        const QFuture<void> previous = lastDecoded;
-        co_await capture(OffThread::finished(previous));
+    if (!transfer)
+        transfer = Transfer::create(); // what a newer load stops this one with
+    // A new list never waits behind an older one: the load still under way (the same page's earlier search,
+    // or a page the side bar has covered since) stops, its download and its decode. Only the end of that
+    // decode is waited for, the moment it takes to drop what it read: one decode runs at a time.
+    const auto load = std::make_shared<ListLoad>(transfer);
+    const std::shared_ptr<ListLoad> earlier = std::exchange(latestListLoad(), load);
+    const ListLoadUnderWay underWay(load);
+    if (earlier) {
+        earlier->stop();
+        const QFuture<void> earlierEnded = earlier->ended->future();
+        co_await capture(OffThread::finished(earlierEnded));
     }
-    if (transfer && transfer->isCancelled())
-        throw TransferCancelled(); // superseded while it waited
+    if (transfer->isCancelled()) {
+        load->ended->finish();
+        throw TransferCancelled(); // superseded in turn while it waited
+    }
     // A long list takes far longer than a frame to decode: a worker does it while the reply downloads,
     // each piece as it arrives and freed once read, and the window keeps drawing meanwhile.
-    const auto body = std::make_shared<BodyPipe>();
-    const QFuture<QList<InvoiceModel>> decoding = QtConcurrent::run(&OffThread::waitingPool(), decodeInvoiceList, body);
-    // Waited on through a future of its own: taking the decode's result resets the decode's future to no
-    // state at all, and a second waiter on it would then wait for ever.
-    lastDecoded = QFuture(decoding).then(QtFuture::Launch::Sync, [](const QFuture<QList<InvoiceModel>> &) { });
-    const AbandonWhenLeft abandonWhenLeft(body);
+    const QFuture<QList<InvoiceModel>> decoding =
+        QtConcurrent::run(&OffThread::waitingPool(), decodeInvoiceList, load->body, load->ended);
     // The question mark stays even when no criterion is set.
     const QByteArray path = "/api/v1/factures?" + Utils::getQueryParams(criteria).toUtf8();
-    const Outcome<HttpReply> got = co_await capture(BackendClient::get(path, headers, body, std::move(transfer)));
+    const Outcome<HttpReply> got = co_await capture(BackendClient::get(path, headers, load->body, std::move(transfer)));
     if (!got.ok()) {
         // The request failed or was stopped: its decode ends before the failure goes on.
-        body->abandon();
+        load->body->abandon();
         const QFuture<void> stopping(decoding);
         co_await capture(OffThread::finished(stopping));
         std::rethrow_exception(got.error);

@@ -27,7 +27,8 @@ public:
 
     // The invoices matching `criteria` (the search form's values or SearchModel().toMap()), in the
     // reply's order. One malformed element fails the whole list. `transfer` follows the download and
-    // stops it with its decoding (TransferCancelled).
+    // stops it with its decoding (TransferCancelled). A newer list load stops one still under way, which
+    // then raises TransferCancelled as if its own transfer had been stopped.
     static QCoro::Task<QList<InvoiceModel>> getFactures(QueryMap criteria, std::shared_ptr<Transfer> transfer = {});
     static QCoro::Task<InvoiceModel> getFacture(QString id);
 

@@ -1,5 +1,6 @@
 #include "navigation/navigator.h"
 
+#include "navigation/navigator_accessible.h"
 #include "navigation/page_accessible.h"
 
 #include <QAccessible>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QResizeEvent>
+#include <algorithm>
 
 // Each route a navigator shows, at info level and off unless asked for ("navigation.info=true" in
 // QT_LOGGING_RULES): how a script outside the process sees which screen the app reached.
@@ -33,6 +35,7 @@ Navigator::Navigator(NavigatorKey &key, RouteFactory factory, QWidget *parent)
 {
     _key._navigator = this;
     installPageAccessible();
+    NavigatorAccessible::install();
 }
 
 Navigator::~Navigator()
@@ -90,12 +93,33 @@ const Route *Navigator::_below(size_t index) const
 void Navigator::pushNamed(const QString &name, const QVariant &arguments)
 {
     std::unique_ptr<Route> route = _makeRoute(name, arguments);
+    _makeRoomForOne();
     const Route *previous = _routes.empty() ? nullptr : _routes.back().get();
     _routes.push_back(std::move(route));
     _showTop(FocusMove::Open);
     qCInfo(logNavigation).noquote() << "shown:" << name;
     for (NavigatorObserver *observer : std::as_const(_observers))
         observer->didPush(*_routes.back(), previous);
+}
+
+void Navigator::_makeRoomForOne()
+{
+    if (_depthLimit <= 0)
+        return;
+    const auto isPage = [](const std::unique_ptr<Route> &route) { return !route->modal; };
+    qsizetype pages = std::count_if(_routes.begin(), _routes.end(), isPage);
+    // The first page stays (where the user's day starts, what the last back request ends on); so does the top
+    // one, which the new page covers and the next back request returns to.
+    for (size_t index = 1; pages >= _depthLimit && index + 1 < _routes.size();) {
+        const Route &route = *_routes.at(index);
+        const auto *handler = dynamic_cast<const BackRequestHandler *>(route.page.data());
+        if (route.modal || (handler && !handler->canBeDropped())) {
+            ++index;
+            continue;
+        }
+        removeRoute(&route);
+        --pages;
+    }
 }
 
 void Navigator::pushNamedAndRemoveUntil(const QString &name, const std::function<bool(const Route &)> &keep,
@@ -238,6 +262,11 @@ void Navigator::_showTop(FocusMove move)
     _moveFocus(move);
     for (QWidget *page : std::as_const(covered))
         page->setVisible(false);
+    // What assistive technology may walk in here has changed (see NavigatorAccessible).
+    if (QAccessible::isActive()) {
+        QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reordered);
+    }
     Q_EMIT stackChanged();
 }
 

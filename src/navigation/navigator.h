@@ -46,6 +46,9 @@ class BackRequestHandler
 public:
     virtual ~BackRequestHandler() = default;
     virtual bool handleBackRequest() = 0;
+    // Whether the page may go without being asked while it is covered, when a navigator's depth limit drops
+    // it (see Navigator::setDepthLimit). A page holding work its user must decide on says no, and is kept.
+    virtual bool canBeDropped() const { return true; }
 };
 
 // Pushing a name that the route table does not know.
@@ -97,6 +100,9 @@ public:
     static void contentShown(QWidget *inside);
 
     void addObserver(NavigatorObserver *observer);
+    // At most `pages` pages, dialogs aside: a push beyond that first removes the oldest page above the first one
+    // (that may be dropped), which ends its work as its back arrow would. Zero, the default, sets no limit.
+    void setDepthLimit(int pages) { _depthLimit = pages; }
 
     // Throws UnknownRouteError (and changes nothing) for a name the route table does not know.
     void pushNamed(const QString &name, const QVariant &arguments = {});
@@ -137,10 +143,13 @@ private:
     void _moveFocus(FocusMove move);
     static void _openOn(Route &route);
     void _discard(std::unique_ptr<Route> route);
+    // Before a push: drops the oldest page above the first while the push would go over the depth limit.
+    void _makeRoomForOne();
     const Route *_below(size_t index) const;
 
     NavigatorKey &_key;
     RouteFactory _factory;
     std::vector<std::unique_ptr<Route>> _routes;
     QList<NavigatorObserver *> _observers;
+    int _depthLimit = 0;
 };

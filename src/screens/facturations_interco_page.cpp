@@ -1,6 +1,7 @@
 #include "screens/facturations_interco_page.h"
 
 #include "backend/api.h"
+#include "backend/errors.h"
 #include "backend/outcome.h"
 #include "backend/transfer.h"
 #include "components/app_bar.h"
@@ -280,6 +281,8 @@ QCoro::Task<void> FacturationsIntercoPage::_load(QueryMap criteria)
     _loading.reset();
     if (loaded.ok())
         _showInvoices(std::move(loaded.value->invoices), loaded.value->summary);
+    else if (loaded.errorAs<TransferCancelled>() && _listShown)
+        _view->showContent(); // a newer list stopped this load (another page's): the list as it was
     else
         _view->showError(loaded.error, [this] { _onReload(); });
 }
@@ -300,6 +303,7 @@ void FacturationsIntercoPage::_showInvoices(QList<InvoiceModel> invoices, const 
     // The line is no Tab stop: the list says it when the keyboard enters it.
     _table->setAccessibleDescription(summary);
     _summary->setVisible(!_invoices.isEmpty());
+    _listShown = true;
     _view->showContent();
     _placeButtons();
 }

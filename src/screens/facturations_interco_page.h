@@ -55,6 +55,7 @@ private:
     QList<InvoiceModel> _invoices;
     int _loadGeneration = 0;
     std::shared_ptr<Transfer> _loading; // the load under way
+    bool _listShown = false; // once a load has shown a list, a load stopped from outside goes back to it
 
     LoadStateView *_view = nullptr;
     QWidget *_content = nullptr;

@@ -2,6 +2,14 @@
 
 #include <QVBoxLayout>
 
+namespace {
+
+// The first page and the nine latest: a day of side-bar clicks keeps the window as light, and as quick for
+// a screen reader to walk, as its first hour.
+constexpr int depthLimit = 10;
+
+} // namespace
+
 NestedNavigatorHelper::NestedNavigatorHelper(NavigatorKey &navigatorKey, const QString &initialRoute,
                                              Navigator::RouteFactory routeFactory,
                                              const QList<NavigatorObserver *> &observers, QWidget *parent)
@@ -12,6 +20,7 @@ NestedNavigatorHelper::NestedNavigatorHelper(NavigatorKey &navigatorKey, const Q
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_navigator);
+    _navigator->setDepthLimit(depthLimit);
     for (NavigatorObserver *observer : observers)
         _navigator->addObserver(observer);
     _navigator->pushNamed(initialRoute);

@@ -6,7 +6,8 @@
 #include <QWidget>
 
 // The main page's inner navigator, opened on `initialRoute`, with a guard on back requests: while the
-// inner navigator can go back, a back request pops an inner page instead of leaving the main page.
+// inner navigator can go back, a back request pops an inner page instead of leaving the main page. It keeps
+// the first page and the nine latest: an eleventh drops the oldest above the first, its work stopped.
 class NestedNavigatorHelper : public QWidget
 {
     Q_OBJECT

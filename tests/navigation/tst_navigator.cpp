@@ -50,11 +50,13 @@ class GuardedPage : public QLabel, public BackRequestHandler
 public:
     int requests = 0;
     bool handle = true;
+    bool droppable = true;
     bool handleBackRequest() override
     {
         ++requests;
         return handle;
     }
+    bool canBeDropped() const override { return droppable; }
 };
 
 // A page as the screens make them: a title, a back arrow, a button without a name, then named controls.
@@ -118,6 +120,9 @@ private Q_SLOTS:
     void backGivesTheFocusBackWhereItWas();
     void closedDialogGivesTheFocusBackToItsOpener();
     void loadingPageTakesTheFocusWhenItsContentShows();
+    void depthLimitDropsTheOldestPageAboveTheFirst_data();
+    void depthLimitDropsTheOldestPageAboveTheFirst();
+    void coveredPagesAreNotWalked();
 
 private:
     template<typename T = QWidget>
@@ -301,6 +306,77 @@ void TestNavigator::loadingPageTakesTheFocusWhenItsContentShows()
     on("submit")->setFocus();
     Navigator::contentShown(content);
     QCOMPARE(QApplication::focusWidget(), on("submit"));
+}
+
+void TestNavigator::depthLimitDropsTheOldestPageAboveTheFirst_data()
+{
+    QTest::addColumn<bool>("secondDroppable");
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<QString>("below"); // the page below the dropped one
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("plain pages: the oldest above the first goes")
+        << true << 1 << "a" << QStringList{"a", "c", "b", "c", "b", "c", "b", "c", "b", "c"};
+    // A page holding work its user must decide on is never dropped without asking: the next one goes.
+    QTest::newRow("the oldest refuses: the next one goes")
+        << false << 2 << "guarded" << QStringList{"a", "guarded", "b", "c", "b", "c", "b", "c", "b", "c"};
+}
+
+void TestNavigator::depthLimitDropsTheOldestPageAboveTheFirst()
+{
+    QFETCH(bool, secondDroppable);
+    QFETCH(int, dropped);
+    QFETCH(QString, below);
+    QFETCH(QStringList, kept);
+    _navigator->setDepthLimit(10);
+    QList<QPointer<QWidget>> pushed;
+    const auto push = [&](const QString &name) {
+        _navigator->pushNamed(name);
+        pushed.append(_navigator->currentPage());
+    };
+    push("a");
+    push("guarded");
+    auto *guarded = static_cast<GuardedPage *>(_navigator->currentPage());
+    guarded->droppable = secondDroppable;
+    guarded->handle = false; // lets the back requests through
+    for (int page = 0; page < 8; ++page)
+        push(page % 2 ? "b" : "c");
+    QCOMPARE(_navigator->depth(), 10);
+    const QString droppedName = _navigator->routeNames().at(dropped);
+    _observer.events.clear();
+
+    push("c"); // the eleventh
+    QCOMPARE(_navigator->routeNames(), kept);
+    // Removed before the push, so that an observer's last word is the new page.
+    QCOMPARE(_observer.events, (QList<Event>{{"remove", droppedName, below}, {"push", "c", "b"}}));
+    // Gone as a page left with its back arrow goes: deleted once control returns to the event loop.
+    QTRY_VERIFY(!pushed.at(dropped));
+
+    // Back nine times through the nine latest, ending on the first.
+    for (int back = 0; back < 9; ++back)
+        _navigator->maybePop();
+    QCOMPARE(_navigator->depth(), 1);
+    QCOMPARE(_navigator->currentPage(), pushed.first().data());
+}
+
+void TestNavigator::coveredPagesAreNotWalked()
+{
+    _navigator->pushNamed("a");
+    _navigator->pushNamed("form");
+    auto *dialog = new QWidget;
+    _navigator->pushModal(dialog);
+    _navigator->pushNamed("b");
+    _navigator->pushNamed("form");
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(_navigator);
+    // Only the page on top: four pages and a dialog lie beneath it.
+    QCOMPARE(accessible->childCount(), 1);
+    QCOMPARE(accessible->child(0)->object(), _navigator->currentPage());
+    QCOMPARE(accessible->indexOfChild(accessible->child(0)), 0);
+    QCOMPARE(accessible->indexOfChild(QAccessible::queryAccessibleInterface(dialog)), -1);
+    // Back on the page under the dialog: both are shown, and walked.
+    _navigator->pop();
+    _navigator->pop();
+    QCOMPARE(accessible->childCount(), 2);
+    QCOMPARE(accessible->child(1)->object(), dialog);
 }
 
 QTEST_MAIN(TestNavigator)
