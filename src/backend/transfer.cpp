@@ -15,6 +15,8 @@ void Transfer::report(qint64 done, qint64 total)
 {
     _done = done;
     _total = total;
+    if (total > 0 && done >= total)
+        _complete = true;
     if (!_deliveryPending.exchange(true))
         QMetaObject::invokeMethod(this, &Transfer::_deliver, Qt::QueuedConnection);
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 
 // A request the user follows and may stop: a long upload, or a list that is still arriving. It tells how
 // much of the body has gone out (an upload) or come in (a download), and stops the request at once when
@@ -19,6 +20,9 @@ public:
     // Stops the request (or stops it as soon as it starts). Any thread.
     void cancel();
     bool isCancelled() const { return _cancelled; }
+    // The whole body has gone out (an upload) or come in (a download), as far as reported; it stays so.
+    // Any thread.
+    bool isComplete() const { return _complete; }
     // How far the request has come; any thread. Reports that come faster than the window takes them are
     // merged: it hears of the latest only.
     void report(qint64 done, qint64 total);
@@ -38,4 +42,13 @@ private:
     std::atomic<qint64> _done = 0;
     std::atomic<qint64> _total = -1;
     std::atomic_bool _deliveryPending = false;
+    std::atomic_bool _complete = false;
+};
+
+// An upload stopped after its whole body went out: the backend may still register it, so its outcome is
+// unknown; it was not cancelled.
+class ReplyNotAwaited : public std::runtime_error
+{
+public:
+    ReplyNotAwaited() : std::runtime_error("reply no longer awaited") { }
 };

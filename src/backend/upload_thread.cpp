@@ -15,33 +15,47 @@
 
 namespace {
 
-// Made on the window's thread, used on the upload thread.
-struct Worker
+// Everything the upload thread uses, made, used and deleted on that thread: the window's thread only
+// queues calls to it and never reads what it holds, so no ordering between the two threads can show it
+// half made or already gone.
+class UploadWorker : public QObject
 {
-    QThread *thread = nullptr;
-    QObject *context = nullptr;               // lives on the thread: what runs there is queued to it
-    QNetworkAccessManager *manager = nullptr; // made on the thread, a child of `context`
+public:
+    QCoro::Task<void> send(std::shared_ptr<QPromise<HttpReply>> promise, QUrl url, HeaderList headers,
+                           QList<UploadFile> files, std::shared_ptr<Transfer> transfer);
+    // Aborts every upload under way (each ends with SocketFailure); the worker is deleted next.
+    void stop();
+
+private:
+    QNetworkAccessManager *_manager();
+
+    QNetworkAccessManager *_made = nullptr; // a child, made on the first upload
 };
 
-Worker &worker()
+QNetworkAccessManager *UploadWorker::_manager()
 {
-    static Worker instance;
-    return instance;
+    if (!_made)
+        _made = BackendClient::createManager(this);
+    return _made;
 }
 
-// On the upload thread.
-QCoro::Task<void> send(std::shared_ptr<QPromise<HttpReply>> promise, QUrl url, HeaderList headers,
-                       QList<UploadFile> files, std::shared_ptr<Transfer> transfer)
+QCoro::Task<void> UploadWorker::send(std::shared_ptr<QPromise<HttpReply>> promise, QUrl url, HeaderList headers,
+                                     QList<UploadFile> files, std::shared_ptr<Transfer> transfer)
 {
     std::vector<QPointer<UploadFileDevice>> devices;
     try {
         std::unique_ptr<QHttpMultiPart> form = buildMultipartForm(files);
         for (UploadFileDevice *device : form->findChildren<UploadFileDevice *>())
             devices.emplace_back(device);
-        QNetworkReply *reply = worker().manager->post(BackendClient::createRequest(url, headers), form.get());
+        QNetworkReply *reply = _manager()->post(BackendClient::createRequest(url, headers), form.get());
         form.release()->setParent(reply); // the form and its files live exactly as long as the transfer
         promise->addResult(
             co_await BackendClient::receive(reply, {}, transfer, BackendClient::Progress::OfRequest));
+    } catch (const TransferCancelled &) {
+        // Stopped after the whole body went out: the backend may well register the file, so this is no
+        // cancelled upload, only a reply nobody waits for any more.
+        promise->setException(transfer && transfer->isComplete() ? std::make_exception_ptr(ReplyNotAwaited())
+                                                                 : std::current_exception());
     } catch (...) {
         // A file that could not be read whole is what went wrong, whatever the connection then did.
         std::exception_ptr error = std::current_exception();
@@ -55,22 +69,40 @@ QCoro::Task<void> send(std::shared_ptr<QPromise<HttpReply>> promise, QUrl url, H
     promise->finish();
 }
 
-void startThread()
+void UploadWorker::stop()
 {
-    Worker &w = worker();
-    if (w.thread)
-        return;
-    w.thread = new QThread;
-    w.thread->setObjectName(QStringLiteral("upload"));
-    w.context = new QObject;
-    w.context->moveToThread(w.thread);
-    w.thread->start();
-    QMetaObject::invokeMethod(
-        w.context, [] { worker().manager = BackendClient::createManager(worker().context); },
-        Qt::BlockingQueuedConnection);
-    // Registered anew each time, so that it runs once for whichever application is ending.
-    qRemovePostRoutine(UploadThread::stopAll);
-    qAddPostRoutine(UploadThread::stopAll);
+    if (_made)
+        for (QNetworkReply *reply : _made->findChildren<QNetworkReply *>())
+            reply->abort();
+}
+
+// The window's thread's handle on the upload thread; touched on the window's thread only.
+struct UploadThreadHandle
+{
+    QThread *thread = nullptr;
+    UploadWorker *worker = nullptr; // lives on `thread`: only queued to
+};
+
+UploadThreadHandle &handle()
+{
+    static UploadThreadHandle instance;
+    return instance;
+}
+
+UploadWorker *startedWorker()
+{
+    UploadThreadHandle &h = handle();
+    if (!h.thread) {
+        h.thread = new QThread;
+        h.thread->setObjectName(QStringLiteral("upload"));
+        h.worker = new UploadWorker;
+        h.worker->moveToThread(h.thread);
+        h.thread->start();
+        // Registered anew each time, so that it runs once for whichever application is ending.
+        qRemovePostRoutine(UploadThread::stopAll);
+        qAddPostRoutine(UploadThread::stopAll);
+    }
+    return h.worker;
 }
 
 } // namespace
@@ -80,11 +112,11 @@ QFuture<HttpReply> UploadThread::post(const QUrl &url, const HeaderList &headers
 {
     auto promise = std::make_shared<QPromise<HttpReply>>();
     promise->start();
-    startThread();
+    UploadWorker *worker = startedWorker();
     QMetaObject::invokeMethod(
-        worker().context,
-        [promise, url, headers, files, transfer = std::move(transfer)] {
-            send(promise, url, headers, files, transfer);
+        worker,
+        [worker, promise, url, headers, files, transfer = std::move(transfer)] {
+            worker->send(promise, url, headers, files, transfer);
         },
         Qt::QueuedConnection);
     return promise->future();
@@ -92,20 +124,20 @@ QFuture<HttpReply> UploadThread::post(const QUrl &url, const HeaderList &headers
 
 void UploadThread::stopAll()
 {
-    Worker w = std::exchange(worker(), {});
-    if (!w.thread)
+    const UploadThreadHandle h = std::exchange(handle(), {});
+    if (!h.thread)
         return;
-    // Every reply is aborted with the manager that made it (each upload then ends with SocketFailure),
-    // and the thread ends once its last events have run.
+    // Queued after every upload posted so far, so each has started by now and is aborted with the rest
+    // (an upload still queued when the application ends also ends with SocketFailure). The worker and its
+    // manager go on their own thread, which then ends once its last events have run.
     QMetaObject::invokeMethod(
-        w.context,
-        [&w] {
-            for (QNetworkReply *reply : w.manager->findChildren<QNetworkReply *>())
-                reply->abort();
-            delete w.context;
+        h.worker,
+        [worker = h.worker] {
+            worker->stop();
+            delete worker;
         },
         Qt::BlockingQueuedConnection);
-    w.thread->quit();
-    w.thread->wait();
-    delete w.thread;
+    h.thread->quit();
+    h.thread->wait();
+    delete h.thread;
 }

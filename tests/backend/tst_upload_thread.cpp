@@ -8,8 +8,6 @@
 #include "support/recording_server.h"
 #include "support/stalled_backend.h"
 
-#include <QElapsedTimer>
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -17,10 +15,11 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 // Uploads through the upload thread's manager, against real loopback servers: what arrives, how an upload
 // ends when its file changes under it, when the connection drops, when the backend refuses it early, when
-// the user stops it, and when the application ends before the backend answers.
+// the user stops it (while it sends, or once it waits), and when the application ends at each step.
 class TestUploadThread : public QObject
 {
     Q_OBJECT
@@ -34,7 +33,9 @@ private Q_SLOTS:
     void earlyRefusalShowsAsRefusal_data();
     void earlyRefusalShowsAsRefusal();
     void cancelStopsAtOnce();
-    void stopAllEndsAnUploadUnderWay();
+    void cancelAfterTheBodyIsSentIsNoCancel();
+    void stopAllEndsAnUploadAtEachPhase_data();
+    void stopAllEndsAnUploadAtEachPhase();
 
 private:
     QString _writeFile(const QString &name, qint64 size);
@@ -258,39 +259,87 @@ void TestUploadThread::earlyRefusalShowsAsRefusal()
 
 void TestUploadThread::cancelStopsAtOnce()
 {
+    // The backend reads nothing: an upload that went on would stay stuck, its body half out, for ever.
     StalledBackend backend;
     const QString path = _writeFile(QStringLiteral("cancelled.xlsx"), 64 * 1024 * 1024);
     const std::shared_ptr<Transfer> transfer = Transfer::create();
     QSignalSpy progress(transfer.get(), &Transfer::progressed);
     const QFuture<HttpReply> sent = UploadThread::post(QUrl(backend.baseUrl() + "/up"), {}, {{"file", path}}, transfer);
     QTRY_VERIFY(backend.accepted() && !progress.isEmpty());
+    QVERIFY(!transfer->isComplete());
 
-    QElapsedTimer timer;
-    timer.start();
     transfer->cancel();
-    backend.drain();
-    QTRY_VERIFY_WITH_TIMEOUT(sent.isFinished(), 2000);
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    // It ends while the backend still reads nothing: only the cancel can have ended it.
+    QTRY_VERIFY(sent.isFinished());
     const auto outcome = awaitTask(OffThread::result(sent));
     QVERIFY2(outcome.errorAs<TransferCancelled>(), qPrintable(outcome.errorText()));
-    // The backend sees the connection end, not a whole body.
+    // The backend, reading on, sees the connection end, not a whole body.
+    backend.drain();
     QTRY_VERIFY(backend.closedByClient());
 }
 
-void TestUploadThread::stopAllEndsAnUploadUnderWay()
+void TestUploadThread::cancelAfterTheBodyIsSentIsNoCancel()
 {
+    // The backend has the whole workbook and has not answered: stopping now cannot take the file back.
+    RecordingServer server;
+    HeldReply held(server, "POST", "/up", 200, "{}");
+    const QString path = _writeFile(QStringLiteral("sent.xlsx"), 100);
+    const std::shared_ptr<Transfer> transfer = Transfer::create();
+    const QFuture<HttpReply> sent = UploadThread::post(QUrl(server.baseUrl() + "/up"), {}, {{"file", path}}, transfer);
+    QTRY_COMPARE(server.requestCount(), size_t(1));
+    QTRY_VERIFY(transfer->isComplete());
+
+    transfer->cancel();
+    QTRY_VERIFY(sent.isFinished());
+    const auto outcome = awaitTask(OffThread::result(sent));
+    QVERIFY2(outcome.errorAs<ReplyNotAwaited>(), qPrintable(outcome.errorText()));
+    QVERIFY(!outcome.errorAs<TransferCancelled>());
+    held.release();
+    QVERIFY(server.receivesNothingMore());
+    QCOMPARE(server.requestCount(), size_t(1));
+}
+
+void TestUploadThread::stopAllEndsAnUploadAtEachPhase_data()
+{
+    QTest::addColumn<QString>("phase");
+    QTest::newRow("queued, not started yet") << "queued";
+    QTest::newRow("sending its body") << "sending";
+    QTest::newRow("waiting for the reply") << "waiting";
+}
+
+void TestUploadThread::stopAllEndsAnUploadAtEachPhase()
+{
+    // What the application does as it ends: every upload gives up at once, as an unreachable backend,
+    // whatever it was doing, and nothing is sent after it.
+    QFETCH(QString, phase);
     RecordingServer server;
     server.hang("POST", "/up");
-    const QString path = _writeFile(QStringLiteral("small.xlsx"), 100);
-    const QFuture<HttpReply> sent = UploadThread::post(QUrl(server.baseUrl() + "/up"), {}, {{"file", path}}, {});
-    QTRY_COMPARE(server.requestCount(), size_t(1));
+    StalledBackend stalled;
+    const bool sending = phase == QStringLiteral("sending");
+    const QString path = _writeFile(QStringLiteral("quit.xlsx"), sending ? 64 * 1024 * 1024 : 100);
+    const QString url = (sending ? stalled.baseUrl() : server.baseUrl()) + "/up";
+    const std::shared_ptr<Transfer> transfer = Transfer::create();
+    QSignalSpy progress(transfer.get(), &Transfer::progressed);
+    const QFuture<HttpReply> sent = UploadThread::post(QUrl(url), {}, {{"file", path}}, transfer);
+    if (sending) {
+        QTRY_VERIFY(stalled.accepted() && !progress.isEmpty());
+        QVERIFY(!transfer->isComplete());
+    } else if (phase == QStringLiteral("waiting")) {
+        QTRY_COMPARE(server.requestCount(), size_t(1));
+        QTRY_VERIFY(transfer->isComplete());
+    }
     QVERIFY(!sent.isFinished());
 
-    // What the application does as it ends: the upload gives up at once, as an unreachable backend.
     UploadThread::stopAll();
     QVERIFY(sent.isFinished());
     const auto outcome = awaitTask(OffThread::result(sent));
     QVERIFY2(outcome.errorAs<SocketFailure>(), qPrintable(outcome.errorText()));
+    QVERIFY(server.receivesNothingMore());
+    QCOMPARE(server.requestCount(), size_t(phase == QStringLiteral("waiting") ? 1 : 0));
+    if (sending) {
+        stalled.drain();
+        QTRY_VERIFY(stalled.closedByClient());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUploadThread)
