@@ -1,6 +1,7 @@
 #include "http/dev_server.h"
 
 #include "http/api_error.h"
+#include "http/compression.h"
 
 #include <iostream>
 #include <stdexcept>
@@ -43,6 +44,11 @@ DevServer::DevServer(ServerConfig config)
             sendError(response, response.status, codeForStatus(response.status));
             return httplib::Server::HandlerResponse::Handled;
         }));
+    // The status line and headers go out in one write and the body in another: with Nagle's algorithm on,
+    // the body of a short reply would wait for the client to acknowledge the headers, a whole round trip
+    // on a slow line. Web servers in front of real backends send at once (nginx's tcp_nodelay).
+    _http.set_tcp_nodelay(true);
+    _http.set_post_routing_handler(compressJsonReply);
     if (_config.logRequests) {
         // Method, path and status only: never a header, so never a password or a token.
         _http.set_logger([](const httplib::Request &request, const httplib::Response &response) {

@@ -217,6 +217,9 @@ void LoginPage::_apply(const FormValidatorData &data)
     _password->setErrorText(data.fields.value(passwordKey).error());
     _submitButton->setEnabled(data.isValid);
     _submitButton->setLoading(data.isLoading);
+    // Reloading mid sign-in would start a second start-up beside the sign-in's own.
+    if (_reloadButton)
+        _reloadButton->setEnabled(!data.isLoading);
 }
 
 void LoginPage::_onUsernameChanged(const QString &text)
@@ -257,15 +260,18 @@ QCoro::Task<void> LoginPage::_submit()
         Api::authenticate(std::get<QString>(values.value(matriculeKey)), std::get<QString>(values.value(passwordKey))));
     if (!self)
         co_return;
-    _bloc->setLoadingStatus(false);
     if (!auth.ok()) {
+        _bloc->setLoadingStatus(false);
         OverlayNotifications::instance().notify(this, _failureNotification(auth.error));
         co_return;
     }
+    // Still busy while the session is stored (the keyring may ask to be unlocked first) and the user is
+    // fetched: a second press now would run a second sign-in and open a second main page.
     const Outcome<Done> stored = co_await capture(AuthService::registerAuthData(*auth.value));
     if (!self)
         co_return;
     if (!stored.ok()) {
+        _bloc->setLoadingStatus(false);
         // The registry already holds the new session; the screen stays as it is.
         qCWarning(logError) << "the session could not be stored:" << stored.errorText();
         // Without a keyring the session could only be kept in clear: say what to install instead.
@@ -274,6 +280,9 @@ QCoro::Task<void> LoginPage::_submit()
         co_return;
     }
     co_await handleStartUpOr(RouteNames::launchError);
+    // The main page or the launch error now covers this page; should it be shown again, it is ready.
+    if (self)
+        _bloc->setLoadingStatus(false);
 }
 
 void LoginPage::onReload()

@@ -11,12 +11,16 @@
 #include "support/screen_test.h"
 #include "support/screenshot.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <atomic>
+#include <signal.h>
 
 namespace {
 
@@ -28,6 +32,33 @@ struct Card
 {
     QString title;
     QString description;
+};
+
+// The keyring's own process stopped for as long as this lives: every call to the Secret Service waits for
+// it, as for a keyring that asks to be unlocked or a busy session bus.
+class HeldKeyring
+{
+public:
+    HeldKeyring()
+    {
+        const QDBusReply<uint> pid =
+            QDBusConnection::sessionBus().interface()->servicePid(QStringLiteral("org.freedesktop.secrets"));
+        if (pid.isValid() && ::kill(pid_t(pid.value()), SIGSTOP) == 0)
+            _pid = pid_t(pid.value());
+    }
+    ~HeldKeyring() { release(); }
+    HeldKeyring(const HeldKeyring &) = delete;
+    HeldKeyring &operator=(const HeldKeyring &) = delete;
+
+    bool holds() const { return _pid > 0; }
+    void release()
+    {
+        if (_pid > 0)
+            ::kill(std::exchange(_pid, 0), SIGCONT);
+    }
+
+private:
+    pid_t _pid = 0;
 };
 
 } // namespace
@@ -53,6 +84,8 @@ private Q_SLOTS:
     void signInStoresSessionFetchesUserAndOpensMain();
     void failedStartUpAfterSignInShowsLaunchError();
     void reloadDeletesSessionAndShowsNewLogin();
+    void signInStaysBusyUntilTheMainPageShows_data();
+    void signInStaysBusyUntilTheMainPageShows();
 
 private:
     QLineEdit *field(const QString &label) const { return findByAccessibleName<QLineEdit>(_app.get(), label); }
@@ -356,6 +389,49 @@ void TestLoginPage::reloadDeletesSessionAndShowsNewLogin()
     QVERIFY(stored.ok() && !stored.value->has_value());
     QCOMPARE(_server->requestCount(), size_t(0));
     QCOMPARE(field("Matricule")->text(), QString()); // a new, empty form
+}
+
+void TestLoginPage::signInStaysBusyUntilTheMainPageShows_data()
+{
+    QTest::addColumn<bool>("userFails");
+    QTest::newRow("user fetched") << false;
+    QTest::newRow("user lookup fails") << true;
+}
+
+// Once the credentials are accepted the sign-in still has to store the session and fetch the user: a
+// slow keyring holds it there. The button, Enter and the reload wait with it; one main page ever.
+void TestLoginPage::signInStaysBusyUntilTheMainPageShows()
+{
+    QFETCH(bool, userFails);
+    _server->reply("GET", "/api/v1/authenticate", 200, R"({"_id":"u1","accessToken":"tok-1"})");
+    if (userFails)
+        _server->reply("GET", "/api/v1/users/u1", 500, "Internal Server Error", "text/plain");
+    else
+        _server->reply("GET", "/api/v1/users/u1", 200, userJson, "application/json; charset=utf-8");
+    locator().update<AuthData>(AuthData{"old", "old-token"});
+    HeldKeyring keyring;
+    QVERIFY(keyring.holds());
+    fillAndSubmit("M042", "secret");
+    // The credentials accepted: the new session is registered, and its storing waits for the keyring.
+    QTRY_COMPARE(locator().get<AuthData>().accessToken, QStringLiteral("tok-1"));
+    QVERIFY(_server->receivesNothingMore());
+
+    QVERIFY(submitButton()->text().isEmpty()); // its spinner
+    QTest::mouseClick(submitButton(), Qt::LeftButton);
+    QTest::keyClick(field("Mot de passe"), Qt::Key_Return);
+    auto *reload = findByAccessibleName<QToolButton>(_app.get(), "Recharger");
+    QVERIFY(!reload->isEnabled());
+    QTest::mouseClick(reload, Qt::LeftButton);
+    QVERIFY(_server->receivesNothingMore());
+    QCOMPARE(_server->requestCount(), size_t(1));
+    QCOMPARE(_app->navigator()->routeNames(), (QStringList{"splash_screen", "login"}));
+
+    keyring.release();
+    const QString end = userFails ? QStringLiteral("launch_error") : QStringLiteral("/");
+    QTRY_COMPARE(_app->navigator()->routeNames(), (QStringList{"splash_screen", "login", end}));
+    QVERIFY(_server->receivesNothingMore());
+    QCOMPARE(_app->navigator()->routeNames(), (QStringList{"splash_screen", "login", end}));
+    QCOMPARE(_server->requestCount(), size_t(2));
 }
 
 QTEST_MAIN(TestLoginPage)
