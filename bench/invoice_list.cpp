@@ -3,7 +3,8 @@
 // meanwhile, then a scroll from top to bottom a page at a time counting the rows each frame paints and
 // the CPU time of each frame, and the memory the list takes against the size of the reply.
 // Runs offscreen; the time to the first paint is wall time, best of a few runs; the stall is the
-// longest of two other runs, which also time closing the page; sorting is timed on its own run.
+// longest of two other runs, which also time closing the page; sorting is timed on its own run, and so is
+// typing a word into the list's filter, one keystroke at a time.
 //
 //   bench_invoice_list [invoice count, default 100000]
 
@@ -15,9 +16,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -160,6 +164,54 @@ double longestSortSeconds()
     return longest;
 }
 
+struct Typing
+{
+    int keystrokes = 0;
+    double medianMs = 0; // a keystroke to the table painted with its rows
+    double longestStallMs = 0;
+};
+
+// Types a word into the filter at a brisk typist's pace, the table sorted by amount: each keystroke from its
+// key event to the table painted, and the longest the event loop went without running meanwhile (the
+// summary line is summed off the UI thread and comes back between keystrokes).
+Typing typeIntoFilter()
+{
+    const Shown shown = openList();
+    shown.table->sortByColumn(7, Qt::AscendingOrder);
+    waitForPaint(*shown.counter, 5000);
+    QLineEdit *field = nullptr;
+    for (QLineEdit *each : shown.page->findChildren<QLineEdit *>())
+        if (each->accessibleName() == QLatin1String("Filtrer la liste"))
+            field = each;
+    if (!field)
+        qFatal("the page has no filter field");
+    field->setFocus();
+    const QString word = QStringLiteral("opérateur-1");
+    std::vector<double> times;
+    BenchSupport::StallProbe probe;
+    probe.start();
+    for (const QChar character : word) {
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(field, &press);
+        waitForPaint(*shown.counter, 5000);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 150)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    if (shown.table->model()->rowCount() == 0)
+        qFatal("the filter left no row");
+    Typing typing;
+    typing.keystrokes = int(times.size());
+    std::sort(times.begin(), times.end());
+    typing.medianMs = times[times.size() / 2];
+    typing.longestStallMs = probe.longest() * 1000;
+    return typing;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -185,14 +237,20 @@ int main(int argc, char **argv)
         best.firstPaintSeconds = std::min(best.firstPaintSeconds, showList(false).firstPaintSeconds);
     const Scroll scroll = scrollThrough();
     const double sortSeconds = longestSortSeconds();
+    const Typing typing = typeIntoFilter();
 
     using namespace BenchSupport;
     figure("1", QStringLiteral("longest UI-thread stall while %1 invoices load and paint").arg(count),
            milliseconds(best.stallSeconds), "< 50 ms", best.stallSeconds < 0.050);
     figure("1", QStringLiteral("  closing the page on those invoices, longest of two"), milliseconds(best.leaveSeconds),
            "< 50 ms", best.leaveSeconds < 0.050);
-    figure("1", QStringLiteral("  sorting them by a column, longest of a text and an amount"), milliseconds(sortSeconds),
-           "< 50 ms", sortSeconds < 0.050);
+    figure("1", QStringLiteral("  sorting them by a column, longest of a text and an amount"),
+           milliseconds(sortSeconds), "< 50 ms", sortSeconds < 0.050);
+    figure("1",
+           QStringLiteral("  filtering them as a word is typed (%1 keystrokes): median, longest stall")
+               .arg(typing.keystrokes),
+           QStringLiteral("%1 ms, %2 ms").arg(typing.medianMs, 0, 'f', 1).arg(typing.longestStallMs, 0, 'f', 1),
+           "stall < 50 ms", typing.longestStallMs < 50);
     figure("3", "scroll top to bottom: most rows painted in one frame",
            QStringLiteral("%1 (%2 in view)").arg(scroll.mostRowsInAFrame).arg(scroll.visibleRows), "<= rows in view",
            scroll.mostRowsInAFrame <= scroll.visibleRows);

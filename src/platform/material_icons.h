@@ -26,5 +26,6 @@ inline constexpr char16_t arrowDownward = 0xe5db;
 inline constexpr char16_t tableChart = 0xe265;
 inline constexpr char16_t arrowDropDown = 0xe5c5;
 inline constexpr char16_t person = 0xe7fd;
+inline constexpr char16_t search = 0xe8b6;
 inline constexpr char16_t lock = 0xe897;
 } // namespace MaterialIcons

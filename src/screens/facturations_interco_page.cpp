@@ -10,6 +10,8 @@
 #include "components/feedback/load_state_view.h"
 #include "components/feedback/loading_dialog.h"
 #include "components/feedback/message_bar.h"
+#include "components/feedback/polite_announcement.h"
+#include "components/feedback/retry_button.h"
 #include "components/form/date_input_formatter.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/form/my_outline_text_field.h"
@@ -34,11 +36,14 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -66,8 +71,8 @@ struct InvoiceDocuments
 };
 
 // Every document is built before anything is saved: a failure saves none of them. The dialog counts them
-// as they are made ("3 / 12").
-QCoro::Task<InvoiceDocuments> buildDocuments(QList<InvoiceModel> invoices,
+// as they are made ("3 / 12"), after what they are when it is not the whole list ("12 factures filtrées · 3 / 12").
+QCoro::Task<InvoiceDocuments> buildDocuments(QList<InvoiceModel> invoices, QString what,
                                              std::shared_ptr<LoadingDialogController> dialog)
 {
     InvoiceDocuments built;
@@ -75,28 +80,37 @@ QCoro::Task<InvoiceDocuments> buildDocuments(QList<InvoiceModel> invoices,
     for (const InvoiceModel &invoice : std::as_const(invoices))
         built.names.append(invoiceFileName(invoice).chopped(4));
     const qsizetype total = invoices.size();
-    const std::function<void(int)> count = [dialog, total](int done) {
-        dialog->setProgressText(QStringLiteral("%1 / %2").arg(done).arg(total));
+    const QString before = what.isEmpty() ? QString() : what + QStringLiteral(" · ");
+    const std::function<void(int)> count = [dialog, total, before](int done) {
+        dialog->setProgressText(before + QStringLiteral("%1 / %2").arg(done).arg(total));
     };
     count(0);
     built.documents = co_await GenerateInvoicePdf::filesOf(std::move(invoices), count);
     co_return built;
 }
 
-// A loaded list and the line that sums it up, both made off the UI thread.
+// A loaded list, the line that sums it up and its filter's index, all made off the UI thread.
 struct LoadedList
 {
     QList<InvoiceModel> invoices;
     QString summary;
+    InvoiceFilter filter;
 };
+
+InvoiceFilter filterOf(const QList<InvoiceModel> &invoices)
+{
+    return InvoiceFilter(invoices);
+}
 
 QCoro::Task<LoadedList> loadList(QueryMap criteria, std::shared_ptr<Transfer> transfer)
 {
     QList<InvoiceModel> invoices = co_await Api::getFactures(std::move(criteria), std::move(transfer));
-    // The summary reads every invoice: for a long list the worker sums them while the window draws.
+    // Both read every invoice: for a long list two workers sum and index them while the window draws.
     const QFuture<QString> summing = QtConcurrent::run(invoiceListSummary, invoices);
+    const QFuture<InvoiceFilter> indexing = QtConcurrent::run(filterOf, invoices);
     QString summary = co_await OffThread::result(summing);
-    co_return LoadedList{std::move(invoices), std::move(summary)};
+    InvoiceFilter filter = co_await OffThread::result(indexing);
+    co_return LoadedList{std::move(invoices), std::move(summary), std::move(filter)};
 }
 
 } // namespace
@@ -136,7 +150,9 @@ QWidget *FacturationsIntercoPage::_buildContent()
     _buildTable();
     _listArea = new QStackedWidget;
     _listArea->addWidget(_emptyState);
+    _listArea->addWidget(_buildNoMatchView());
     _listArea->addWidget(_table);
+    _countAnnouncement = new PoliteAnnouncement(_content);
 
     auto *layout = new QVBoxLayout(_content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -155,8 +171,24 @@ QWidget *FacturationsIntercoPage::_buildContent()
     layout->addLayout(list, 1);
     // Tab goes from the search row's last control to the list, which was made before the row: its column titles
     // (where the keyboard sorts), then its rows.
-    setTabOrder(_content->findChild<QToolButton *>(QStringLiteral("reloadButton")), _table->horizontalHeader());
+    setTabOrder(_content->findChild<QToolButton *>(QStringLiteral("reloadButton")), _filterField);
+    setTabOrder(_filterField, _table->horizontalHeader());
     setTabOrder(_table->horizontalHeader(), _table);
+    // Ctrl+F, as in any list of a desktop application: wherever the focus is on the page.
+    auto *find = new QShortcut(QKeySequence::Find, _content, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        _filterField->lineEdit()->setFocus(Qt::ShortcutFocusReason);
+        _filterField->lineEdit()->selectAll();
+    });
+    // One notice per turn of the event loop: a load resets the table's rows and then filters them.
+    connect(_table->model(), &QAbstractItemModel::modelReset, this, [this] {
+        if (std::exchange(_shownChangePending, true))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            _shownChangePending = false;
+            Q_EMIT shownInvoicesChanged();
+        });
+    });
 
     const Theme &theme = Theme::current();
     _uploadButton = new ExtendedFloatingButton(MaterialIcons::gMobiledata, QStringLiteral("Upload un fichier"),
@@ -166,7 +198,7 @@ QWidget *FacturationsIntercoPage::_buildContent()
     _downloadButton = new ExtendedFloatingButton(MaterialIcons::download, QStringLiteral("Telecharger les factures"),
                                                  QColor(0xFF40C4FF), QColor(0xFF00344A), _content);
     _downloadButton->setObjectName(QStringLiteral("downloadButton"));
-    connect(_downloadButton, &QPushButton::clicked, this, [this] { _down(_invoices); });
+    connect(_downloadButton, &QPushButton::clicked, this, &FacturationsIntercoPage::_down);
     _exportButton = new ExtendedFloatingButton(MaterialIcons::tableChart, QStringLiteral("Exporter (Excel)"),
                                                QColor(0xFFB9F6CA), QColor(0xFF00391A), _content);
     _exportButton->setObjectName(QStringLiteral("exportButton"));
@@ -226,8 +258,42 @@ QWidget *FacturationsIntercoPage::_buildSearchRow()
     layout->addWidget(search, 0, Qt::AlignVCenter);
     layout->addSpacing(20 - layout->spacing());
     layout->addWidget(reload, 0, Qt::AlignVCenter);
+    layout->addSpacing(20 - layout->spacing());
+    layout->addWidget(_buildFilterField(), 0, Qt::AlignVCenter);
     layout->addStretch(1);
     return row;
+}
+
+MyOutlineTextField *FacturationsIntercoPage::_buildFilterField()
+{
+    const QString label = QStringLiteral("Filtrer la liste");
+    _filterField = new MyOutlineTextField(QString(), label, [this](const QString &text) { _onFilterChanged(text); },
+                                          MaterialIcons::search, {.hintText = label});
+    _filterField->setObjectName(QStringLiteral("filterField"));
+    _filterField->setFixedWidth(250);
+    _filterField->lineEdit()->setClearButtonEnabled(true);
+    // Escape empties the field; an empty field leaves Escape to whoever else wants it.
+    _filterField->lineEdit()->installEventFilter(this);
+    return _filterField;
+}
+
+QWidget *FacturationsIntercoPage::_buildNoMatchView()
+{
+    auto *clear = new RetryButton(QStringLiteral("Effacer le filtre"));
+    clear->setObjectName(QStringLiteral("clearFilterButton"));
+    clear->setAccessibleName(clear->text());
+    connect(clear, &QPushButton::clicked, this, [this] {
+        _clearFilter();
+        _filterField->lineEdit()->setFocus(Qt::OtherFocusReason);
+    });
+    _noMatch = new ErrorScreenBase({.image = QStringLiteral("assets/empty_states.png"),
+                                    .imageWidth = 192,
+                                    .title = QStringLiteral("Aucune facture ne correspond au filtre"),
+                                    .titleSize = 16,
+                                    .description = QStringLiteral("Effacez le filtre pour revoir toute la liste."),
+                                    .action = clear});
+    _noMatch->setObjectName(QStringLiteral("noMatchView"));
+    return _noMatch;
 }
 
 void FacturationsIntercoPage::_buildTable()
@@ -256,6 +322,12 @@ bool FacturationsIntercoPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _content && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         _placeButtons();
+    // The content hears of its children before the field is made.
+    if (_filterField && watched == _filterField->lineEdit() && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !_filterField->lineEdit()->text().isEmpty()) {
+        _clearFilter();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -280,32 +352,128 @@ QCoro::Task<void> FacturationsIntercoPage::_load(QueryMap criteria)
         co_return; // gone, or a later load decides what the page shows
     _loading.reset();
     if (loaded.ok())
-        _showInvoices(std::move(loaded.value->invoices), loaded.value->summary);
+        _showInvoices(std::move(loaded.value->invoices), loaded.value->summary, std::move(loaded.value->filter));
     else if (loaded.errorAs<TransferCancelled>() && _listShown)
         _view->showContent(); // a newer list stopped this load (another page's): the list as it was
     else
         _view->showError(loaded.error, [this] { _onReload(); });
 }
 
-void FacturationsIntercoPage::_showInvoices(QList<InvoiceModel> invoices, const QString &summary)
+void FacturationsIntercoPage::_showInvoices(QList<InvoiceModel> invoices, const QString &summary, InvoiceFilter filter)
 {
     OffThread::release(std::exchange(_invoices, std::move(invoices)));
+    OffThread::release(std::exchange(_filter, std::move(filter)));
+    _summaryOfAll = summary;
     // Rows are built as they come into view: a list of a hundred thousand invoices does not also hold
     // a row of cells for each.
     _table->setRows(int(_invoices.size()), [this](int index) -> MyTableRow {
         const InvoiceModel &invoice = _invoices.at(index);
         return InvoiceDataRow(invoice, [this, id = invoice.id] { _showElement(id); });
     });
-    _listArea->setCurrentWidget(_invoices.isEmpty() ? _emptyState : static_cast<QWidget *>(_table));
-    _downloadButton->setVisible(!_invoices.isEmpty());
-    _exportButton->setVisible(!_invoices.isEmpty());
-    _summary->setText(summary);
-    // The line is no Tab stop: the list says it when the keyboard enters it.
-    _table->setAccessibleDescription(summary);
-    _summary->setVisible(!_invoices.isEmpty());
+    // What was typed stays and narrows the new list as it did the last one.
+    _matching.reset();
+    if (!_filterWords.isEmpty()) {
+        _matching = _filter.matching(_filterWords);
+        _table->setRowFilter(_matching);
+    }
+    _showShown(_matching.has_value());
     _listShown = true;
     _view->showContent();
     _placeButtons();
+}
+
+void FacturationsIntercoPage::_onFilterChanged(const QString &text)
+{
+    QStringList words = InvoiceFilter::words(text);
+    if (words == _filterWords)
+        return; // a space more or a letter's case: the same rows
+    _filterWords = std::move(words);
+    _applyFilter();
+}
+
+void FacturationsIntercoPage::_applyFilter()
+{
+    if (_filterWords.isEmpty())
+        _matching.reset();
+    else
+        _matching = _filter.matching(_filterWords);
+    _table->setRowFilter(_matching);
+    _showShown(true);
+}
+
+void FacturationsIntercoPage::_clearFilter()
+{
+    _filterField->lineEdit()->clear();
+}
+
+void FacturationsIntercoPage::_showShown(bool announce)
+{
+    const qsizetype shown = _matching ? _matching->size() : _invoices.size();
+    _listArea->setCurrentWidget(_invoices.isEmpty() ? _emptyState
+                                : shown == 0        ? _noMatch
+                                                    : static_cast<QWidget *>(_table));
+    _downloadButton->setVisible(shown > 0);
+    _exportButton->setVisible(shown > 0);
+    _summary->setVisible(!_invoices.isEmpty());
+    _summarizeShown();
+    if (announce && !_invoices.isEmpty())
+        _countAnnouncement->say(
+            invoiceCountText(shown, _matching ? std::optional<qsizetype>(_invoices.size()) : std::nullopt));
+}
+
+void FacturationsIntercoPage::_summarizeShown()
+{
+    ++_summaryWanted;
+    if (!_matching)
+        _setSummary(_summaryOfAll);
+    else if (!_summing)
+        _sumFiltered();
+}
+
+QCoro::Task<void> FacturationsIntercoPage::_sumFiltered()
+{
+    // One summing at a time: the rows typed past meanwhile are never summed, only the latest.
+    QPointer<FacturationsIntercoPage> self(this);
+    _summing = true;
+    while (_matching) {
+        const int wanted = _summaryWanted;
+        const QFuture<QString> summing = QtConcurrent::run(filteredInvoiceListSummary, _invoices, *_matching);
+        const QString summary = co_await OffThread::result(summing);
+        if (!self)
+            co_return;
+        if (wanted == _summaryWanted) {
+            _setSummary(summary);
+            break;
+        }
+    }
+    _summing = false;
+}
+
+void FacturationsIntercoPage::_setSummary(const QString &summary)
+{
+    _summary->setText(summary);
+    // The line is no Tab stop: the list says it when the keyboard enters it.
+    _table->setAccessibleDescription(summary);
+}
+
+QList<int> FacturationsIntercoPage::_shownRows() const
+{
+    const int count = _table->model()->rowCount();
+    QList<int> rows;
+    rows.reserve(count);
+    for (int shown = 0; shown < count; ++shown)
+        rows.append(_table->sourceRow(shown));
+    return rows;
+}
+
+QList<InvoiceModel> FacturationsIntercoPage::shownInvoices() const
+{
+    QList<InvoiceModel> shown;
+    const QList<int> rows = _shownRows();
+    shown.reserve(rows.size());
+    for (const int row : rows)
+        shown.append(_invoices.at(row));
+    return shown;
 }
 
 void FacturationsIntercoPage::_onChange(const QString &key, const QString &text)
@@ -341,12 +509,21 @@ void FacturationsIntercoPage::_goToRegister()
     NavigationService::navigate(RouteNames::registerTraffic);
 }
 
-QCoro::Task<void> FacturationsIntercoPage::_down(QList<InvoiceModel> invoices)
+QCoro::Task<void> FacturationsIntercoPage::_down()
 {
     QPointer<QWidget> self(this);
+    // Every invoice listed, in the list's given order; with a filter, those it lets through.
+    QList<InvoiceModel> invoices = _invoices;
+    QString what;
+    if (_matching) {
+        invoices.clear();
+        for (const int row : std::as_const(*_matching))
+            invoices.append(_invoices.at(row));
+        what = filteredInvoicesText(invoices.size());
+    }
     const std::shared_ptr<LoadingDialogController> dialog = showLoadingDialog(this);
     std::optional<QString> message;
-    const Outcome<InvoiceDocuments> built = co_await capture(buildDocuments(invoices, dialog));
+    const Outcome<InvoiceDocuments> built = co_await capture(buildDocuments(invoices, what, dialog));
     if (!built.ok()) {
         qCWarning(logError).noquote() << "invoice document not built:" << built.errorText();
         message = QStringLiteral("Une erreur s'est produite");
@@ -369,18 +546,18 @@ QCoro::Task<void> FacturationsIntercoPage::_down(QList<InvoiceModel> invoices)
 QCoro::Task<void> FacturationsIntercoPage::_exportToExcel()
 {
     QPointer<QWidget> self(this);
-    // What is listed now, in the order shown: a load finishing meanwhile does not change the export.
+    // What is shown now, in the order shown: a load finishing meanwhile does not change the export.
     const QList<InvoiceModel> invoices = _invoices;
-    QList<int> order;
-    order.reserve(invoices.size());
-    for (int shown = 0; shown < int(invoices.size()); ++shown)
-        order.append(_table->sourceRow(shown));
+    const QList<int> order = _shownRows();
+    const std::optional<qsizetype> filtered = _matching ? std::optional<qsizetype>(order.size()) : std::nullopt;
     const std::shared_ptr<LoadingDialogController> dialog = showLoadingDialog(this);
+    if (filtered)
+        dialog->setProgressText(filteredInvoicesText(*filtered));
     std::optional<QString> path;
     bool failed = false;
     try {
         const QByteArray workbook = co_await invoiceListWorkbook(invoices, order);
-        path = co_await GenerateFile::saveSpreadsheet(workbook, invoiceListWorkbookName());
+        path = co_await GenerateFile::saveSpreadsheet(workbook, invoiceListWorkbookName(filtered));
     } catch (const std::exception &error) {
         qCWarning(logError) << "invoice list not exported:" << error.what();
         failed = true;

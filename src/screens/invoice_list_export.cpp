@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/off_thread.h"
 #include "screens/invoice_columns.h"
+#include "screens/invoice_list_summary.h"
 
 #include <QtConcurrent>
 
@@ -31,7 +32,10 @@ QCoro::Task<QByteArray> invoiceListWorkbook(QList<InvoiceModel> invoices, QList<
     co_return co_await OffThread::result(building);
 }
 
-QString invoiceListWorkbookName()
+QString invoiceListWorkbookName(std::optional<qsizetype> filtered)
 {
-    return QStringLiteral("factures_%1.xlsx").arg(Clock::now().date().toString(QStringLiteral("yyyy-MM-dd")));
+    QString name = QStringLiteral("factures_") + Clock::now().date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (filtered)
+        name += QStringLiteral(" (%1)").arg(filteredInvoicesText(*filtered));
+    return name + QStringLiteral(".xlsx");
 }

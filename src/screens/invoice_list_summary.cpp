@@ -46,13 +46,14 @@ struct CurrencyTotal
     }
 };
 
-} // namespace
-
-QString invoiceListSummary(const QList<InvoiceModel> &invoices)
+// The line for `count` invoices, each given by `invoiceAt`.
+template<class InvoiceAt>
+QString summaryOf(qsizetype count, std::optional<qsizetype> among, InvoiceAt invoiceAt)
 {
     QList<CurrencyTotal> totals;
     qsizetype withoutAmount = 0;
-    for (const InvoiceModel &invoice : invoices) {
+    for (qsizetype index = 0; index < count; ++index) {
+        const InvoiceModel &invoice = invoiceAt(index);
         if (!invoice.montant) {
             ++withoutAmount;
             continue;
@@ -65,8 +66,7 @@ QString invoiceListSummary(const QList<InvoiceModel> &invoices)
         total->add(*invoice.montant);
     }
 
-    QString line =
-        invoices.size() == 1 ? QStringLiteral("1 facture") : QStringLiteral("%1 factures").arg(invoices.size());
+    QString line = invoiceCountText(count, among);
     if (withoutAmount > 0)
         line += QStringLiteral(", dont %1 sans montant").arg(withoutAmount);
     if (!totals.isEmpty()) {
@@ -76,4 +76,33 @@ QString invoiceListSummary(const QList<InvoiceModel> &invoices)
         line += QStringLiteral(" · Total : ") + parts.join(QStringLiteral(" · "));
     }
     return line;
+}
+
+} // namespace
+
+QString invoiceCountText(qsizetype shown, std::optional<qsizetype> among)
+{
+    QString text = shown < 2 ? QStringLiteral("%1 facture").arg(shown) : QStringLiteral("%1 factures").arg(shown);
+    if (among)
+        text += QStringLiteral(" sur %1").arg(*among);
+    return text;
+}
+
+QString filteredInvoicesText(qsizetype shown)
+{
+    return shown < 2 ? QStringLiteral("%1 facture filtrée").arg(shown)
+                     : QStringLiteral("%1 factures filtrées").arg(shown);
+}
+
+QString invoiceListSummary(const QList<InvoiceModel> &invoices)
+{
+    return summaryOf(invoices.size(), {},
+                     [&invoices](qsizetype index) -> const InvoiceModel & { return invoices.at(index); });
+}
+
+QString filteredInvoiceListSummary(const QList<InvoiceModel> &invoices, const QList<int> &shown)
+{
+    return summaryOf(shown.size(), invoices.size(), [&invoices, &shown](qsizetype index) -> const InvoiceModel & {
+        return invoices.at(shown.at(index));
+    });
 }

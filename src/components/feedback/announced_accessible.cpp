@@ -11,7 +11,8 @@ QAccessibleInterface *announcedAccessible(const QString &className, QObject *obj
     auto *widget = qobject_cast<QWidget *>(object);
     if (widget
         && (className == QLatin1String("NotificationCard") || className == QLatin1String("MessageBar")
-            || className == QLatin1String("ErrorScreenBase") || className == QLatin1String("ScreenReaderNotice")))
+            || className == QLatin1String("ErrorScreenBase") || className == QLatin1String("ScreenReaderNotice")
+            || className == QLatin1String("PoliteAnnouncement")))
         return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;
 }

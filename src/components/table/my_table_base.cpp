@@ -84,6 +84,13 @@ void MyTableBase::setRows(int count, std::function<MyTableRow(int)> rowAt)
     _model->setRows(count, std::move(rowAt));
 }
 
+void MyTableBase::setRowFilter(std::optional<QList<int>> givenRows)
+{
+    _hoveredRow = -1;
+    _pressedRow = -1;
+    _model->setRowFilter(std::move(givenRows));
+}
+
 MyTableRow MyTableBase::row(int index) const
 {
     return _model->row(index);
@@ -243,7 +250,8 @@ void MyTableBase::_applyRowHeights()
     QHeaderView *rowsHeader = verticalHeader();
     rowsHeader->setDefaultSectionSize(_rowHeight);
     const QList<MyTableRow> &rows = _model->rows(); // rows built on demand keep the default
-    for (int row = 0; row < rows.size(); ++row) {
+    const int shown = rows.isEmpty() ? 0 : _model->rowCount();
+    for (int row = 0; row < shown; ++row) {
         const int height = rows.at(_model->sourceRow(row)).height.value_or(_rowHeight);
         if (rowsHeader->sectionSize(row) != height)
             rowsHeader->resizeSection(row, height);

@@ -27,6 +27,9 @@ public:
     // `count` rows built from their index only when they are painted, tapped or read: for lists too
     // long to hold every row's cells. They all take the table's row height.
     void setRows(int count, std::function<MyTableRow(int)> rowAt);
+    // Shows only the rows whose given index is in `givenRows` (ascending), each where the sort puts it, or
+    // every row without it. New rows show unfiltered.
+    void setRowFilter(std::optional<QList<int>> givenRows);
     // Data row `index` as shown, as given or as built.
     MyTableRow row(int index) const;
     // The index in the rows as given of the row shown at `index`.

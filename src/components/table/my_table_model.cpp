@@ -10,7 +10,9 @@ void MyTableModel::setRows(QList<MyTableRow> rows)
     _builtCount = 0;
     _lastBuiltIndex = -1;
     _lastBuilt = {};
+    _accepted.reset();
     _applySort();
+    _applyFilter();
     _columnCount = _widestRow();
     endResetModel();
 }
@@ -23,8 +25,30 @@ void MyTableModel::setRows(int count, std::function<MyTableRow(int)> rowAt)
     _builtCount = count;
     _lastBuiltIndex = -1;
     _lastBuilt = {};
+    _accepted.reset();
     _applySort();
+    _applyFilter();
     _columnCount = _widestRow();
+    endResetModel();
+}
+
+int MyTableModel::sourceRow(int index) const
+{
+    if (_accepted)
+        return _shown.at(index);
+    return _order.isEmpty() ? index : _order.at(index);
+}
+
+void MyTableModel::setRowFilter(std::optional<QList<int>> givenRows)
+{
+    beginResetModel();
+    _accepted.reset();
+    if (givenRows) {
+        _accepted.emplace(size_t(_givenCount()), false);
+        for (const int given : std::as_const(*givenRows))
+            (*_accepted)[size_t(given)] = true;
+    }
+    _applyFilter();
     endResetModel();
 }
 
@@ -53,6 +77,7 @@ void MyTableModel::sort(int column, Qt::SortOrder order)
     _sortColumn = column;
     _sortOrder = order;
     _applySort();
+    _applyFilter();
     endResetModel();
 }
 
@@ -64,6 +89,23 @@ void MyTableModel::_applySort()
     const int column = _sortColumn;
     _order = sortedRowOrder(
         _givenCount(), [this, column](int row) { return _sortValueAt(row, column); }, _sortOrder);
+}
+
+void MyTableModel::_applyFilter()
+{
+    _shown.clear();
+    if (!_accepted)
+        return;
+    const std::vector<bool> &accepted = *_accepted;
+    if (_order.isEmpty()) {
+        for (int given = 0; given < int(accepted.size()); ++given)
+            if (accepted[size_t(given)])
+                _shown.append(given);
+    } else {
+        for (const int given : std::as_const(_order))
+            if (accepted[size_t(given)])
+                _shown.append(given);
+    }
 }
 
 void MyTableModel::setHeaderRow(std::optional<MyTableRow> header)
@@ -87,7 +129,9 @@ int MyTableModel::_widestRow() const
 
 int MyTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : _givenCount();
+    if (parent.isValid())
+        return 0;
+    return _accepted ? int(_shown.size()) : _givenCount();
 }
 
 int MyTableModel::columnCount(const QModelIndex &parent) const
