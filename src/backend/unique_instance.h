@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -88,12 +89,12 @@ public:
     template<class T>
     static QString typeName()
     {
-        return demangledName(typeid(T));
+        return withoutScope(QMetaType::fromType<T>().name());
     }
 
 private:
     UniqueInstance() = default;
-    static QString demangledName(const std::type_info &type);
+    static QString withoutScope(const char *qualifiedName);
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> _instances;
     std::unordered_map<std::type_index, std::function<std::shared_ptr<void>()>> _factories;

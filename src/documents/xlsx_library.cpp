@@ -1,27 +1,27 @@
 #include "documents/xlsx_library.h"
 
-#include <dlfcn.h>
+#include <QLibrary>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-constexpr const char *soname = "libxlsxwriter.so." LXW_SOVERSION;
-
 template<class Function>
-void resolve(void *library, Function &function, const char *name)
+void resolve(QLibrary &library, Function &function, const char *name)
 {
-    function = reinterpret_cast<Function>(dlsym(library, name));
+    function = reinterpret_cast<Function>(library.resolve(name));
     if (!function)
-        throw std::runtime_error(std::string(soname) + " has no " + name);
+        throw std::runtime_error(library.fileName().toStdString() + " has no " + name);
 }
 
 XlsxLibrary open()
 {
-    // Opened for good: the application's own pieces of it stay valid until it ends.
-    void *library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    if (!library)
-        throw std::runtime_error(std::string("libxlsxwriter not loaded: ") + dlerror());
+    // The soname of the headers built against ("libxlsxwriter.so.4" here, the DLL's own name on Windows).
+    // Never unloaded: the application's own pieces of it stay valid until it ends.
+    QLibrary library(QStringLiteral("xlsxwriter"), QStringLiteral(LXW_SOVERSION));
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library.load())
+        throw std::runtime_error("libxlsxwriter not loaded: " + library.errorString().toStdString());
     XlsxLibrary functions{};
     resolve(library, functions.workbookNewOpt, "workbook_new_opt");
     resolve(library, functions.workbookAddWorksheet, "workbook_add_worksheet");

@@ -53,7 +53,7 @@ void TestOutcome::failureKinds_data()
     QTest::newRow("unreachable") << std::make_exception_ptr(SocketFailure("Connection refused")) << true << 0
                                  << "Connection refused";
     QTest::newRow("http error") << std::make_exception_ptr(HttpError::parse(404, "absent")) << false << 404
-                                << HttpError::parse(404, "absent").toString();
+                                << "HttpError: code: 404, message: absent, data: null";
     QTest::newRow("decode error") << std::make_exception_ptr(JsonTypeError("x")) << false << 0 << "x";
     QTest::newRow("anything") << std::make_exception_ptr(42) << false << 0 << "unknown error";
 }

@@ -1,6 +1,7 @@
 #include "components/table/row_order.h"
 
-#include <QElapsedTimer>
+#include <QCollator>
+#include <QLocale>
 #include <QTest>
 
 Q_DECLARE_METATYPE(SortValue)
@@ -21,7 +22,7 @@ class TestRowOrder : public QObject
 private Q_SLOTS:
     void order_data();
     void order();
-    void aHundredThousandRowsSortQuickly();
+    void aHundredThousandDistinctTextsInOrder();
 };
 
 // clang-format off
@@ -53,24 +54,30 @@ void TestRowOrder::order()
     QCOMPARE(sortedRowOrder(int(values.size()), valueAt, Qt::DescendingOrder), descending);
 }
 
-void TestRowOrder::aHundredThousandRowsSortQuickly()
+// As many distinct texts as rows, the most the collation has to order: every neighbour in the result is
+// in French order, and every row is there once. How fast is measured by bench/invoice_list.
+void TestRowOrder::aHundredThousandDistinctTextsInOrder()
 {
-    // As many distinct texts as rows: the worst case for the collation.
     constexpr int rows = 100000;
     QList<QString> texts;
     texts.reserve(rows);
     for (int row = 0; row < rows; ++row)
         texts.append(QStringLiteral("Opérateur %1").arg((row * 7919) % rows));
-    QElapsedTimer timer;
-    timer.start();
     const QList<int> order = sortedRowOrder(
         rows, [&texts](int row) { return SortValue(texts.at(row)); }, Qt::AscendingOrder);
-    const qint64 elapsed = timer.elapsed();
     QCOMPARE(order.size(), rows);
     QCOMPARE(texts.at(order.first()), QStringLiteral("Opérateur 0"));
-    // Generous for a loaded or instrumented machine; a comparison per pair of rows would take minutes.
-    QVERIFY2(elapsed < 10000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
-    qInfo("100000 distinct texts sorted in %lld ms", elapsed);
+    QCOMPARE(texts.at(order.last()), QStringLiteral("Opérateur 99999"));
+    const QCollator french{QLocale(QLocale::French, QLocale::France)};
+    QList<bool> seen(rows, false);
+    for (int position = 0; position < rows; ++position) {
+        const int row = order.at(position);
+        QVERIFY2(row >= 0 && row < rows && !seen.at(row), qPrintable(QString::number(row)));
+        seen[row] = true;
+        if (position > 0)
+            QVERIFY2(french.compare(texts.at(order.at(position - 1)), texts.at(row)) < 0,
+                     qPrintable(texts.at(order.at(position - 1)) + QStringLiteral(" before ") + texts.at(row)));
+    }
 }
 
 QTEST_MAIN(TestRowOrder)
