@@ -28,6 +28,12 @@ QString &baseUrlSetting()
     return value;
 }
 
+std::chrono::milliseconds &silenceLimitSetting()
+{
+    static std::chrono::milliseconds value = std::chrono::seconds(30);
+    return value;
+}
+
 // Each operation is one self-contained request: nothing the server sets may ride along on the next one.
 class NoCookieJar : public QNetworkCookieJar
 {
@@ -64,6 +70,25 @@ QNetworkRequest BackendClient::createRequest(const QUrl &url, const HeaderList &
     return request;
 }
 
+QNetworkRequest BackendClient::_limitedRequest(const QUrl &url, const HeaderList &headers)
+{
+    QNetworkRequest request = createRequest(url, headers);
+    // A backend that accepted the connection and then keeps silent would hold the request, and one of
+    // the few connections Qt opens to a host, for hours.
+    request.setTransferTimeout(int(silenceLimitSetting().count()));
+    return request;
+}
+
+std::chrono::milliseconds BackendClient::silenceLimit()
+{
+    return silenceLimitSetting();
+}
+
+void BackendClient::setSilenceLimitForTesting(std::chrono::milliseconds limit)
+{
+    silenceLimitSetting() = limit;
+}
+
 QUrl BackendClient::baseUrl()
 {
     return QUrl(baseUrlSetting());
@@ -98,7 +123,7 @@ QCoro::Task<HttpReply> BackendClient::get(QByteArray path, HeaderList headers, s
 {
     const QUrl url = _endpoint(path);
     qCDebug(lcHttp) << "GET" << url.path(QUrl::FullyEncoded);
-    QNetworkReply *reply = _manager().get(createRequest(url, headers));
+    QNetworkReply *reply = _manager().get(_limitedRequest(url, headers));
     HttpReply result = co_await receive(reply, std::move(into), std::move(transfer));
     _requireSuccess(result);
     co_return result;
@@ -108,7 +133,7 @@ QCoro::Task<HttpReply> BackendClient::post(QByteArray path, HeaderList headers, 
 {
     const QUrl url = _endpoint(path);
     qCDebug(lcHttp) << "POST" << url.path(QUrl::FullyEncoded);
-    HttpReply result = co_await receive(_manager().post(createRequest(url, headers), body));
+    HttpReply result = co_await receive(_manager().post(_limitedRequest(url, headers), body));
     _requireSuccess(result);
     co_return result;
 }
@@ -162,6 +187,10 @@ QCoro::Task<HttpReply> BackendClient::receive(QNetworkReply *reply, std::shared_
                                   || reply->error() == QNetworkReply::ContentReSendError;
     if (!status.isValid() || transportFailure) {
         qCDebug(lcHttp) << "unreachable:" << reply->error();
+        // Qt ends a request past its silence limit as if it had been cancelled.
+        if (reply->error() == QNetworkReply::OperationCanceledError && reply->request().transferTimeout() > 0)
+            throw SocketFailure(
+                QStringLiteral("Nothing came from the backend for %1 ms").arg(reply->request().transferTimeout()));
         throw SocketFailure(reply->errorString());
     }
     HttpReply result;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <chrono>
 #include <memory>
 
 class BodyPipe;
@@ -41,7 +42,13 @@ public:
     static QCoro::Task<HttpReply> postMultipart(QByteArray path, HeaderList headers, QList<UploadFile> files,
                                                 std::shared_ptr<Transfer> transfer = {});
 
-    // For the upload thread, whose manager and requests are set up as the window's.
+    // How long a request may go with nothing arriving (nor leaving) before it fails as an unreachable
+    // backend would: 30 s. Only test code changes it.
+    static std::chrono::milliseconds silenceLimit();
+    static void setSilenceLimitForTesting(std::chrono::milliseconds limit);
+
+    // For the upload thread, whose manager and requests are set up as the window's. Such a request has no
+    // silence limit: an upload's wait for its reply is the user's to end.
     static QNetworkAccessManager *createManager(QObject *parent);
     static QNetworkRequest createRequest(const QUrl &url, const HeaderList &headers);
     // What a transfer follows: the body sent (an upload) or the body that comes back (a download).
@@ -56,6 +63,8 @@ public:
 private:
     static QNetworkAccessManager &_manager();
     static QUrl _endpoint(const QByteArray &path);
+    // A request of the window's own, with the silence limit.
+    static QNetworkRequest _limitedRequest(const QUrl &url, const HeaderList &headers);
     // Throws HttpError for a status outside 200–299.
     static void _requireSuccess(const HttpReply &reply);
 };

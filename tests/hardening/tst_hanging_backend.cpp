@@ -1,4 +1,5 @@
 #include "backend/auth_service.h"
+#include "backend/backend_client.h"
 #include "backend/secure_store.h"
 #include "components/form/loading_button.h"
 #include "navigation/navigation_service.h"
@@ -11,9 +12,14 @@
 #include "support/screen_test.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -34,6 +40,40 @@ bool replyArrived(int status)
     return httpLog().contains(QStringLiteral("status %1").arg(status));
 }
 
+// Answers `pattern` as given, except its first request, which it keeps without a word for as long as the
+// object lives: a backend that accepted the connection and then went silent.
+class SilentOnce
+{
+public:
+    SilentOnce(RecordingServer &server, const std::string &method, const std::string &pattern, std::string body)
+    {
+        server.on(method, pattern,
+                  [first = std::make_shared<std::atomic_bool>(true), over = _over, body](const httplib::Request &,
+                                                                                         httplib::Response &response) {
+                      if (first->exchange(false)) {
+                          while (!*over)
+                              std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                          return;
+                      }
+                      response.set_content(body, "application/json");
+                  });
+    }
+    ~SilentOnce() { *_over = true; }
+
+private:
+    std::shared_ptr<std::atomic_bool> _over = std::make_shared<std::atomic_bool>(false);
+};
+
+int requestsTo(const RecordingServer &server, const std::string &path)
+{
+    const auto requests = server.requests();
+    return int(std::count_if(requests.begin(), requests.end(),
+                             [&path](const RecordedRequest &request) { return request.path == path; }));
+}
+
+// How long the client waits for a silent backend, in the tests that wait for it to give up.
+constexpr std::chrono::milliseconds testSilenceLimit(1500);
+
 } // namespace
 
 // A backend that accepts the connection and never answers: the window keeps working while it waits, and
@@ -49,6 +89,8 @@ private Q_SLOTS:
     void startUpNeverAnsweredThenWindowClosed();
     void screenLoadNeverAnsweredThenClosed_data();
     void screenLoadNeverAnsweredThenClosed();
+    void silentSignInShowsConnectionCardThenSignsIn();
+    void silentListShowsRetryThenLoads();
 
 private:
     static void _expectNothingLeftOnScreen();
@@ -171,6 +213,62 @@ void TestHangingBackend::screenLoadNeverAnsweredThenClosed()
         QTRY_VERIFY(replyArrived(503));
     QCOMPARE(NavigationService::nestedNavigatorKey().currentState(), nullptr);
     _expectNothingLeftOnScreen();
+}
+
+// A backend that keeps silent is given up on, as one that cannot be reached: the connection card, the form
+// ready again, and the next sign-in goes through at once (nothing queues behind the silent request).
+void TestHangingBackend::silentSignInShowsConnectionCardThenSignsIn()
+{
+    const std::chrono::milliseconds productionLimit = BackendClient::silenceLimit();
+    QCOMPARE(productionLimit, std::chrono::milliseconds(30'000));
+    BackendClient::setSilenceLimitForTesting(testSilenceLimit);
+    const auto restore = qScopeGuard([productionLimit] { BackendClient::setSilenceLimitForTesting(productionLimit); });
+    SilentOnce silent(*_server, "GET", "/api/v1/authenticate", R"({"_id":"u1","accessToken":"tok-1"})");
+    _server->reply("GET", "/api/v1/users/u1", 200,
+                   R"({"matricule":"M042","fullName":"Awa Koné","phoneNumber":"0","isFemale":true,"_id":"u1"})");
+    auto app = std::make_unique<MyApp>();
+    app->show();
+    QTRY_COMPARE(app->navigator()->routeNames(), (QStringList{"splash_screen", "login"}));
+    QTest::keyClicks(findByAccessibleName<QLineEdit>(app.get(), "Matricule"), "M042");
+    QTest::keyClicks(findByAccessibleName<QLineEdit>(app.get(), "Mot de passe"), "secret-1");
+    auto *submit = findByAccessibleName<LoadingButton>(app.get(), "Se connecter");
+    QTRY_VERIFY(submit->isEnabled());
+    QTest::mouseClick(submit, Qt::LeftButton);
+
+    const auto shownCard = [&app]() -> QString {
+        for (QWidget *card : app->findChildren<QWidget *>("overlayNotification"))
+            if (card->isVisible())
+                return card->findChild<QLabel *>("notificationDescription")->text();
+        return {};
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shownCard(), QStringLiteral("Veuillez vérifier votre connexion à internet et réessayer"),
+                              30'000);
+    QVERIFY(!submit->isLoading());
+    QTest::mouseClick(submit, Qt::LeftButton);
+    QTRY_COMPARE(app->navigator()->routeNames(), (QStringList{"splash_screen", "login", "/"}));
+    QCOMPARE(requestsTo(*_server, "/api/v1/authenticate"), 2);
+    dismissFeedback();
+}
+
+// The invoice list's load gives up on a silent backend with the view of an unreachable one; its retry loads.
+void TestHangingBackend::silentListShowsRetryThenLoads()
+{
+    const std::chrono::milliseconds productionLimit = BackendClient::silenceLimit();
+    BackendClient::setSilenceLimitForTesting(testSilenceLimit);
+    const auto restore = qScopeGuard([productionLimit] { BackendClient::setSilenceLimitForTesting(productionLimit); });
+    _server.reset(); // the screen test brings its own
+    auto screen = std::make_unique<ScreenTest>();
+    SilentOnce silent(screen->server(), "GET", "/api/v1/factures", "[]");
+    screen->open(QStringLiteral("facturations"));
+    const auto errorView = [&screen]() -> QWidget * {
+        QWidget *page = screen->page();
+        return page ? page->findChild<QWidget *>("networkErrorScreen") : nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(errorView() && errorView()->isVisible(), 30'000);
+    QTest::mouseClick(findByAccessibleName<QPushButton>(screen->page(), "Réesayez"), Qt::LeftButton);
+    QTRY_VERIFY(!errorView() || !errorView()->isVisible());
+    QTRY_VERIFY(!screen->page()->findChild<QWidget *>("loadingIndicator")->isVisible());
+    QCOMPARE(requestsTo(screen->server(), "/api/v1/factures"), 2);
 }
 
 QTEST_MAIN(TestHangingBackend)
