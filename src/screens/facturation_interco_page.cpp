@@ -5,6 +5,7 @@
 #include "backend/transfer.h"
 #include "components/after_first_frame.h"
 #include "components/feedback/message_bar.h"
+#include "components/feedback/upload_owner.h"
 #include "components/form/custom_dropdown_menu.h"
 #include "components/form/form_field_error_widget.h"
 #include "components/form/form_validator_bloc.h"
@@ -13,6 +14,8 @@
 #include "navigation/route_names.h"
 #include "navigation/still_shown.h"
 #include "platform/log.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -91,8 +94,12 @@ QCoro::Task<> FacturationIntercoPage::_onSubmit()
         co_return;
     QPointer<FacturationIntercoPage> self(this);
     const std::shared_ptr<Transfer> transfer = Transfer::create();
-    if (!co_await sendForm(Api::registerCall(_bloc->getFormValues(), transfer), transfer) || !isStillShown(self))
+    const FormValues values = _bloc->getFormValues();
+    const QString done = QStringLiteral("Votre fichier a bien été charger");
+    if (!co_await sendForm(Api::registerCall(values, transfer), transfer,
+                           QFileInfo(std::get<Zfile>(values.value(fileKey)).url).fileName(), done)
+        || !UploadOwner::isInFront(self))
         co_return;
-    showMessageBar(this, QStringLiteral("Votre fichier a bien été charger"));
+    showMessageBar(this, done);
     NavigationService::navigate(RouteNames::invoices);
 }

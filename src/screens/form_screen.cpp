@@ -8,6 +8,7 @@
 #include "components/feedback/overlay_notifications.h"
 #include "components/feedback/problem_cards.h"
 #include "components/feedback/transfer_progress_view.h"
+#include "components/feedback/upload_owner.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/form/loading_button.h"
 #include "navigation/still_shown.h"
@@ -91,8 +92,27 @@ void FormScreen::reportFailure(const std::exception_ptr &error)
         OverlayNotifications::instance().notify(this, problemNotificationFor(error));
 }
 
+bool FormScreen::handleBackRequest()
+{
+    if (!UploadOwner::instance().isSending(this))
+        return false;
+    succeedsOrLogs(QStringLiteral("leaving during an upload"), _leaveOnceAllowed());
+    return true;
+}
+
+QCoro::Task<> FormScreen::_leaveOnceAllowed()
+{
+    QPointer<FormScreen> self(this);
+    if (!co_await UploadOwner::instance().mayLeave(this) || !self)
+        co_return;
+    // Still the page on top (the question is modal): leave it as the back request would have.
+    if (Navigator *navigator = Navigator::of(self); navigator && navigator->currentPage() == self)
+        navigator->pop();
+}
+
 QCoro::Task<std::optional<QByteArray>> FormScreen::sendForm(QCoro::Task<QByteArray> request,
-                                                            std::shared_ptr<Transfer> transfer)
+                                                            std::shared_ptr<Transfer> transfer, QString fileName,
+                                                            QString doneText)
 {
     _bloc->setLoadingStatus(true);
     QList<QMetaObject::Connection> following;
@@ -103,22 +123,25 @@ QCoro::Task<std::optional<QByteArray>> FormScreen::sendForm(QCoro::Task<QByteArr
                      connect(_progress, &TransferProgressView::cancelRequested, transfer.get(), &Transfer::cancel)};
     }
     QPointer<FormScreen> self(this);
-    const Outcome<QByteArray> reply = co_await capture(std::move(request));
+    // Built before the await: GCC 12 destroys a braced temporary inside an await expression twice.
+    UploadOwner::Upload upload{this, std::move(fileName), std::move(doneText), transfer};
+    const UploadOwner::End end = co_await UploadOwner::instance().run(std::move(upload), std::move(request));
     for (const QMetaObject::Connection &connection : std::as_const(following))
         QObject::disconnect(connection);
     if (self) {
         if (self->_progress)
             self->_progress->hide();
         self->_bloc->setLoadingStatus(false);
-        // Stopped by the user: not a failure, and the form stays as it was, ready to be sent again.
-        if (reply.errorAs<TransferCancelled>()) {
-            if (isStillShown(self))
-                showMessageBar(self, QStringLiteral("Envoi annulé"));
-        } else if (!reply.ok()) {
-            self->reportFailure(reply.error);
-        }
     }
-    co_return reply.value;
+    if (end.pageInFront) {
+        // Stopped by the user while sending: not a failure, and the form stays as it was, ready to be sent
+        // again. A reply no longer awaited the owner has told.
+        if (end.reply.errorAs<TransferCancelled>())
+            showMessageBar(self, QStringLiteral("Envoi annulé"));
+        else if (!end.reply.ok() && !end.reply.errorAs<ReplyNotAwaited>())
+            self->reportFailure(end.reply.error);
+    }
+    co_return end.reply.value;
 }
 
 void FormScreen::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/form/form_validator_builder.h"
+#include "navigation/navigator.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -20,12 +21,15 @@ class QVBoxLayout;
 
 // The frame the workbook screens share: a top bar with the screen's title over a column that scrolls when
 // the window is too short, 8 from the edges. The column's controls are a third of the window wide (the
-// submit button at least that) and centred on each other.
-class FormScreen : public QWidget
+// submit button at least that) and centred on each other. While one of its uploads is still sending its
+// body, a back request asks before leaving (the upload stops with the page).
+class FormScreen : public QWidget, public BackRequestHandler
 {
     Q_OBJECT
 public:
     explicit FormScreen(const QString &title, QWidget *parent = nullptr);
+
+    bool handleBackRequest() override;
 
 protected:
     // Parent of the column's controls.
@@ -43,17 +47,21 @@ protected:
 
     // The failure card for `error` (connection or general), unless the screen is gone.
     void reportFailure(const std::exception_ptr &error);
-    // Waits for one of the form's uploads, followed by `transfer`, with the form loading meanwhile (its
-    // button spinning, the upload's progress shown). Gives the reply when it succeeded; a failure shows its
-    // card and gives nothing; an upload the user stopped shows "Envoi annulé" and gives nothing, the form
-    // as it was. The screen may be gone by then.
-    QCoro::Task<std::optional<QByteArray>> sendForm(QCoro::Task<QByteArray> request,
-                                                    std::shared_ptr<Transfer> transfer);
+    // Waits for one of the form's uploads of `fileName`, followed by `transfer` and owned by the
+    // application's UploadOwner, with the form loading meanwhile (its button spinning, the upload's progress
+    // shown). Gives the reply when it succeeded. While the screen is in front, a failure shows its card, an
+    // upload the user stopped while sending shows "Envoi annulé" (the form as it was), and one no longer
+    // awaited says its outcome is unknown; each gives nothing. Once the screen has been left or covered,
+    // the owner tells the outcome where the user is (`doneText` for a success) and the reply is still
+    // given: check UploadOwner::isInFront before going on.
+    QCoro::Task<std::optional<QByteArray>> sendForm(QCoro::Task<QByteArray> request, std::shared_ptr<Transfer> transfer,
+                                                    QString fileName, QString doneText);
 
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void _applyWidths();
+    QCoro::Task<> _leaveOnceAllowed();
 
     QVBoxLayout *_pageLayout;
     QWidget *_column;

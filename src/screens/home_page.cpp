@@ -4,13 +4,15 @@
 #include "backend/outcome.h"
 #include "backend/transfer.h"
 #include "components/feedback/message_bar.h"
+#include "components/feedback/upload_owner.h"
 #include "components/form/custom_dropdown_menu.h"
 #include "components/form/form_field_error_widget.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/pickers/multiple_image_picker.h"
 #include "documents/generate_file.h"
-#include "navigation/still_shown.h"
 #include "platform/log.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -65,8 +67,15 @@ QCoro::Task<> HomePage::_onSubmit()
     QPointer<HomePage> self(this);
     // The button is usable again once the reply is in, also while the save dialog is open.
     const std::shared_ptr<Transfer> transfer = Transfer::create();
+    const FormValues values = _bloc->getFormValues();
+    const FormValue picked = values.value(filesKey);
+    QStringList names;
+    if (const auto *files = std::get_if<QList<Zfile>>(&picked))
+        for (const Zfile &file : *files)
+            names.append(QFileInfo(file.url).fileName());
+    // No text for a success: the save dialog that follows tells it, wherever the user is.
     const std::optional<QByteArray> spreadsheet =
-        co_await sendForm(Api::register_(_bloc->getFormValues(), transfer), transfer);
+        co_await sendForm(Api::register_(values, transfer), transfer, names.join(QStringLiteral(", ")), {});
     if (!spreadsheet)
         co_return;
 
@@ -76,11 +85,12 @@ QCoro::Task<> HomePage::_onSubmit()
         // The request went well, so no failure card; but the spreadsheet is lost unless the user knows to
         // send the files again (a full disk, a folder that takes no files).
         qCWarning(logError).noquote() << "missing-file spreadsheet not saved:" << path.errorText();
-        if (isStillShown(self))
-            showMessageBar(this, QStringLiteral("Le fichier n'a pas pu être enregistré"));
+        if (QWidget *place = UploadOwner::isInFront(self) ? self.data() : UploadOwner::currentPlace())
+            showMessageBar(place, QStringLiteral("Le fichier n'a pas pu être enregistré"));
         co_return;
     }
-    if (!*path.value || !isStillShown(self))
+    if (!*path.value)
         co_return;
-    showFileSavedBar(this, **path.value);
+    if (QWidget *place = UploadOwner::isInFront(self) ? self.data() : UploadOwner::currentPlace())
+        showFileSavedBar(place, **path.value);
 }

@@ -3,14 +3,15 @@
 #include "backend/api.h"
 #include "backend/transfer.h"
 #include "components/feedback/message_bar.h"
+#include "components/feedback/upload_owner.h"
 #include "components/form/form_field_error_widget.h"
 #include "components/form/form_validator_bloc.h"
 #include "components/pickers/document_picker.h"
 #include "navigation/navigation_service.h"
 #include "navigation/route_names.h"
-#include "navigation/still_shown.h"
 #include "platform/log.h"
 
+#include <QFileInfo>
 #include <QLabel>
 
 namespace {
@@ -73,9 +74,13 @@ QCoro::Task<> UploadFacturationAdress::_onSubmit()
         co_return;
     QPointer<UploadFacturationAdress> self(this);
     const std::shared_ptr<Transfer> transfer = Transfer::create();
-    if (!co_await sendForm(Api::uploadAdress(_bloc->getFormValues(), transfer), transfer) || !isStillShown(self))
+    const FormValues values = _bloc->getFormValues();
+    const QString done = QStringLiteral("Votre fichier a bien été enregistré");
+    if (!co_await sendForm(Api::uploadAdress(values, transfer), transfer,
+                           QFileInfo(std::get<Zfile>(values.value(fileKey)).url).fileName(), done)
+        || !UploadOwner::isInFront(self))
         co_return;
-    showMessageBar(this, QStringLiteral("Votre fichier a bien été enregistré"));
+    showMessageBar(this, done);
     // The invoice list alone: the registration screen that may have sent the user here goes too.
     if (Navigator *navigator = NavigationService::nestedNavigatorKey().currentState())
         navigator->pushNamedAndRemoveUntil(RouteNames::invoices, [](const Route &) { return false; });

@@ -1,5 +1,7 @@
 #include "shell/main_page.h"
 
+#include "backend/outcome.h"
+#include "components/feedback/upload_owner.h"
 #include "components/theme.h"
 #include "navigation/my_navigator_observer.h"
 #include "navigation/navigation_service.h"
@@ -97,8 +99,18 @@ void MainPage::_onTapSideBar(int groupIndex, int itemIndex)
 {
     if (groupIndex != 0 || itemIndex < 0 || itemIndex >= _routeNames.size())
         return;
+    succeedsOrLogs(QStringLiteral("side-bar navigation"), _openFromSideBar(_routeNames.at(itemIndex)));
+}
+
+QCoro::Task<> MainPage::_openFromSideBar(QString name)
+{
+    // A page still sending an upload asks first: the upload stops when the user leaves it.
+    QPointer<MainPage> self(this);
+    if (Navigator *navigator = _navigatorKey().currentState();
+        !navigator || !co_await UploadOwner::instance().mayLeave(navigator->currentPage()) || !self)
+        co_return;
     if (Navigator *navigator = _navigatorKey().currentState())
-        navigator->pushNamed(_routeNames.at(itemIndex));
+        navigator->pushNamed(name);
 }
 
 void MainPage::_onRouteChanged(const std::optional<QString> &name)

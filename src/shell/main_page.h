@@ -3,6 +3,8 @@
 #include "navigation/navigator.h"
 #include "shell/side_bar_item.h"
 
+#include <QCoroTask>
+
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -35,6 +37,7 @@ protected:
 private:
     void _handle();
     void _onTapSideBar(int groupIndex, int itemIndex);
+    QCoro::Task<> _openFromSideBar(QString name);
     void _onRouteChanged(const std::optional<QString> &name);
     void _onSelectionChanged(const SideBarChangedData &selection);
     void _applyIconThemes();

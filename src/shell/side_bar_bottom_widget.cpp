@@ -3,6 +3,7 @@
 #include "backend/outcome.h"
 #include "backend/unique_instance.h"
 #include "backend/user_model.h"
+#include "components/feedback/upload_owner.h"
 #include "components/icon_button.h"
 #include "components/theme.h"
 #include "platform/material_icons.h"
@@ -129,8 +130,10 @@ QCoro::Task<void> SideBarBottomWidget::_disconnet()
         co_return;
     _signingOut = true;
     QPointer<SideBarBottomWidget> self(this);
+    // An upload still being sent would be lost with the session: the user is asked first.
     // On a failure the main page stays; the user may simply try again.
-    co_await succeedsOrLogs(QStringLiteral("Sign-out failed"), signOut());
+    if (co_await UploadOwner::instance().mayLeave(nullptr))
+        co_await succeedsOrLogs(QStringLiteral("Sign-out failed"), signOut());
     if (self)
         self->_signingOut = false;
 }

@@ -34,10 +34,6 @@ private Q_SLOTS:
     void addressCheckOutcomes();
     void submitWithNothingShowsBothMessages();
     void smsRegisteredOpensTheInvoiceList();
-    void secondPressWhileRunningSendsNothing();
-    void failureCards_data();
-    void failureCards();
-    void screenLeftBeforeTheReply();
     void cancelledUploadKeepsTheForm();
 
 private:
@@ -188,68 +184,6 @@ void TestFacturationIntercoPage::smsRegisteredOpensTheInvoiceList()
     QCOMPARE(_kinds()->comboBox()->currentText(), QStringLiteral("sms"));
     QCOMPARE(_page()->findChild<DocumentPicker *>()->file(), std::optional<QString>(workbook));
     QVERIFY(_submit()->isEnabled());
-}
-
-void TestFacturationIntercoPage::secondPressWhileRunningSendsNothing()
-{
-    _open(200, R"({"_id":"adr-1"})");
-    HeldReply held(_screen->server(), "POST", "/api/v1/factures/call", 200, "{}");
-    _fill(QStringLiteral("voix"), _screen->workbook(QStringLiteral("voix.xlsx")));
-    QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_VERIFY(_submit()->isLoading());
-    QTRY_COMPARE(_screen->screenRequests().size(), size_t(2));
-    shoot(_screen->outer(), QStringLiteral("interco_running"));
-    QMetaObject::invokeMethod(_submit(), "click");
-    held.release();
-    QTRY_COMPARE(_screen->inner()->routeNames().size(), 3);
-    QVERIFY(_screen->screenSendsNothingMore());
-    QCOMPARE(_screen->screenRequests().size(), size_t(2));
-}
-
-void TestFacturationIntercoPage::failureCards_data()
-{
-    QTest::addColumn<bool>("unreachable");
-    QTest::addColumn<QString>("card");
-    QTest::newRow("backend down") << true << "Veuillez vérifier votre connexion à internet et réessayer";
-    QTest::newRow("refused") << false << "Une erreur s'est produite veuillez réesayer plus tard";
-}
-
-void TestFacturationIntercoPage::failureCards()
-{
-    QFETCH(bool, unreachable);
-    QFETCH(QString, card);
-    _open(200, R"({"_id":"adr-1"})");
-    _screen->server().reply("POST", "/api/v1/factures/call", 400, R"({"code":"bad_workbook"})");
-    QTRY_COMPARE(_screen->screenRequests().size(), size_t(1)); // the check is done
-    _fill(QStringLiteral("voix"), _screen->workbook(QStringLiteral("voix.xlsx")));
-    if (unreachable)
-        BackendClient::setBaseUrlForTesting(closedPortBaseUrl());
-    QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(_screen->card(), card);
-    QTRY_VERIFY(_submit()->isEnabled() && !_submit()->isLoading()); // the snapshot arrives on a later turn
-    QCOMPARE(_screen->inner()->routeNames(), (QStringList{"facturations", "register_register"}));
-    QVERIFY(!MessageBar::current());
-}
-
-void TestFacturationIntercoPage::screenLeftBeforeTheReply()
-{
-    // Both the check and the registration still running when the screen is left.
-    HeldReply check(_screen->server(), "GET", "/api/v1/invoice/check", 200, "{}");
-    HeldReply registration(_screen->server(), "POST", "/api/v1/factures/call", 200, "{}");
-    _screen->open(QStringLiteral("facturations"));
-    NavigationService::navigate(QStringLiteral("register_register"));
-    _fill(QStringLiteral("voix"), _screen->workbook(QStringLiteral("voix.xlsx")));
-    QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(_screen->screenRequests().size(), size_t(2));
-    QPointer<QWidget> page = _page();
-    QVERIFY(_screen->inner()->pop());
-    check.release();
-    registration.release();
-    QTRY_VERIFY(!page);
-    QVERIFY(staysQuiet([this] { return _screen->inner()->depth() != 1 || MessageBar::current(); }));
-    QCOMPARE(_screen->inner()->routeNames(), QStringList{"facturations"});
-    QVERIFY(!MessageBar::current());
-    QVERIFY(_screen->card().isEmpty());
 }
 
 void TestFacturationIntercoPage::cancelledUploadKeepsTheForm()

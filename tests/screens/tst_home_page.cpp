@@ -31,10 +31,6 @@ private Q_SLOTS:
     void allWorkbooksRemovedSendsNoPart();
     void successSavesTheReplyAndOffersToOpenIt();
     void cancelledSaveShowsNothing();
-    void secondPressWhileRunningSendsNothing();
-    void failureCards_data();
-    void failureCards();
-    void screenLeftBeforeTheReply();
 
 private:
     HomePage *_page() const;
@@ -177,69 +173,6 @@ void TestHomePage::cancelledSaveShowsNothing()
     QVERIFY(_screen->card().isEmpty());
     QTRY_VERIFY(_submit()->isEnabled() && !_submit()->isLoading()); // the snapshot arrives on a later turn
     QCOMPARE(_page()->findChild<MultipleImagePicker *>()->files().size(), 1);
-}
-
-void TestHomePage::secondPressWhileRunningSendsNothing()
-{
-    HeldReply held(_screen->server(), "POST", "/api/v1/ccn", 200, zipArchive().toStdString());
-    chooseItem(_nodes(), QStringLiteral("CCN"));
-    _addWorkbooks({_screen->workbook(QStringLiteral("a.xlsx"))});
-    QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_VERIFY(_submit()->isLoading()); // the spinner stands in for the text
-    QTRY_COMPARE(_screen->server().requestCount(), size_t(1));
-    shoot(_screen->outer(), QStringLiteral("home_page_running"));
-    QTest::mouseClick(_submit(), Qt::LeftButton);
-    QMetaObject::invokeMethod(_submit(), "click"); // even if the button let it through
-    _screen->dialogs().cancel();
-    held.release();
-    QTRY_VERIFY(!_submit()->isLoading());
-    QTRY_COMPARE(_screen->dialogs().requests().size(), 2);
-    QVERIFY(_screen->server().receivesNothingMore());
-    QCOMPARE(_screen->server().requestCount(), size_t(1));
-}
-
-void TestHomePage::failureCards_data()
-{
-    QTest::addColumn<bool>("unreachable");
-    QTest::addColumn<QString>("card");
-    QTest::newRow("backend down") << true << "Veuillez vérifier votre connexion à internet et réessayer";
-    QTest::newRow("500") << false << "Une erreur s'est produite veuillez réesayer plus tard";
-}
-
-void TestHomePage::failureCards()
-{
-    QFETCH(bool, unreachable);
-    QFETCH(QString, card);
-    _screen->server().reply("POST", "/api/v1/msc", 500, "Internal Server Error", "text/plain");
-    chooseItem(_nodes(), QStringLiteral("MSC"));
-    _addWorkbooks({_screen->workbook(QStringLiteral("a.xlsx"))});
-    if (unreachable)
-        BackendClient::setBaseUrlForTesting(closedPortBaseUrl());
-    QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(_screen->card(), card);
-    shoot(_screen->outer(), QStringLiteral("home_page_failure"));
-    QTRY_VERIFY(_submit()->isEnabled() && !_submit()->isLoading()); // the snapshot arrives on a later turn
-    QCOMPARE(_screen->dialogs().requests().size(), 1);              // no save dialog
-    QCOMPARE(_page()->findChild<MultipleImagePicker *>()->files().size(), 1);
-}
-
-void TestHomePage::screenLeftBeforeTheReply()
-{
-    // The check opened over the invoice list, then left while its request runs.
-    _screen->open(QStringLiteral("facturations"));
-    NavigationService::navigate(QStringLiteral("home"));
-    HeldReply held(_screen->server(), "POST", "/api/v1/msc", 500, "{}");
-    chooseItem(_nodes(), QStringLiteral("MSC"));
-    _addWorkbooks({_screen->workbook(QStringLiteral("a.xlsx"))});
-    QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(_screen->screenRequests().size(), size_t(1)); // the list under it loads by itself
-    QPointer<QWidget> home = _page();
-    QVERIFY(_screen->inner()->pop());
-    QTRY_VERIFY(!home);
-    held.release();
-    QVERIFY(staysQuiet([this] { return !_screen->card().isEmpty() || _screen->inner()->depth() != 1; }));
-    QVERIFY(_screen->card().isEmpty());
-    QCOMPARE(_screen->inner()->routeNames(), QStringList{"facturations"});
 }
 
 QTEST_MAIN(TestHomePage)

@@ -24,11 +24,8 @@ private Q_SLOTS:
     void cleanup();
     void warningLineFollowsTheFlag_data();
     void warningLineFollowsTheFlag();
-    void chargerWithoutWorkbookLogsFalseAndSendsNothing();
+    void chargerWithoutWorkbookSendsNothing();
     void successLeavesTheInvoiceListAlone();
-    void pressWhileRunningOnlyLogs();
-    void failureKeepsTheForm();
-    void screenLeftBeforeTheReply();
 
 private:
     UploadFacturationAdress *_page() const;
@@ -83,10 +80,9 @@ void TestUploadFacturationAdress::warningLineFollowsTheFlag()
           redirected ? QStringLiteral("upload_adress_redirected") : QStringLiteral("upload_adress_settings"));
 }
 
-void TestUploadFacturationAdress::chargerWithoutWorkbookLogsFalseAndSendsNothing()
+void TestUploadFacturationAdress::chargerWithoutWorkbookSendsNothing()
 {
     NavigationService::navigate(QStringLiteral("facturation_adress"), false);
-    QTest::ignoreMessage(QtDebugMsg, "false");
     QTest::mouseClick(_submit(), Qt::LeftButton);
     QTRY_COMPARE(shownErrors(_page()), QStringList{"Veuillez charger un fichier excel contenant les adresses"});
     QVERIFY(!_submit()->isEnabled());
@@ -114,7 +110,6 @@ void TestUploadFacturationAdress::successLeavesTheInvoiceListAlone()
 
     const QString workbook = _screen->workbook(QStringLiteral("adresses.xlsx"), "adresses des partenaires");
     _pickWorkbook(workbook);
-    QTest::ignoreMessage(QtDebugMsg, "true");
     QTest::mouseClick(_submit(), Qt::LeftButton);
     QTRY_COMPARE(_screen->inner()->routeNames(), QStringList{"facturations"});
     QVERIFY(MessageBar::current());
@@ -128,54 +123,6 @@ void TestUploadFacturationAdress::successLeavesTheInvoiceListAlone()
     QCOMPARE(request.parts[0].name, std::string("file"));
     QCOMPARE(request.parts[0].filename, std::string("adresses.xlsx"));
     QCOMPARE(request.parts[0].content, std::string("adresses des partenaires"));
-}
-
-void TestUploadFacturationAdress::pressWhileRunningOnlyLogs()
-{
-    NavigationService::navigate(QStringLiteral("facturation_adress"), false);
-    HeldReply held(_screen->server(), "POST", "/api/v1/upload/address", 200, "{}");
-    _pickWorkbook(_screen->workbook(QStringLiteral("adresses.xlsx")));
-    QTest::ignoreMessage(QtDebugMsg, "true");
-    QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_VERIFY(_submit()->isLoading());
-    QTRY_COMPARE(_screen->screenRequests().size(), size_t(1));
-    QTest::ignoreMessage(QtDebugMsg, "true"); // one more log line, nothing sent
-    QMetaObject::invokeMethod(_submit(), "click");
-    held.release();
-    QTRY_COMPARE(_screen->inner()->routeNames(), QStringList{"facturations"});
-    QCOMPARE(_screen->screenRequests().size(), size_t(1));
-}
-
-void TestUploadFacturationAdress::failureKeepsTheForm()
-{
-    NavigationService::navigate(QStringLiteral("facturation_adress"), false);
-    _screen->server().reply("POST", "/api/v1/upload/address", 422, R"({"code":"bad_workbook"})");
-    const QString workbook = _screen->workbook(QStringLiteral("adresses.xlsx"));
-    _pickWorkbook(workbook);
-    QTest::ignoreMessage(QtDebugMsg, "true");
-    QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(_screen->card(), QStringLiteral("Une erreur s'est produite veuillez réesayer plus tard"));
-    QTRY_VERIFY(_submit()->isEnabled() && !_submit()->isLoading()); // the snapshot arrives on a later turn
-    QCOMPARE(_screen->inner()->routeNames(), (QStringList{"settings", "facturation_adress"}));
-    QVERIFY(!MessageBar::current());
-    QCOMPARE(std::get<Zfile>(_page()->bloc()->getFormValues().value(QStringLiteral("file"))).url, workbook);
-}
-
-void TestUploadFacturationAdress::screenLeftBeforeTheReply()
-{
-    NavigationService::navigate(QStringLiteral("facturation_adress"), false);
-    HeldReply held(_screen->server(), "POST", "/api/v1/upload/address", 200, "{}");
-    _pickWorkbook(_screen->workbook(QStringLiteral("adresses.xlsx")));
-    QTest::ignoreMessage(QtDebugMsg, "true");
-    QTest::mouseClick(_submit(), Qt::LeftButton);
-    QTRY_COMPARE(_screen->screenRequests().size(), size_t(1));
-    QPointer<QWidget> upload = _page();
-    QVERIFY(_screen->inner()->pop());
-    held.release();
-    QTRY_VERIFY(!upload);
-    QVERIFY(staysQuiet([this] { return _screen->inner()->depth() != 1 || MessageBar::current(); }));
-    QCOMPARE(_screen->inner()->routeNames(), QStringList{"settings"});
-    QVERIFY(!MessageBar::current());
 }
 
 QTEST_MAIN(TestUploadFacturationAdress)

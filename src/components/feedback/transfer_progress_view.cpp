@@ -42,9 +42,8 @@ TransferProgressView::TransferProgressView(const QString &name, bool cancellable
     auto *line = new QHBoxLayout;
     line->addWidget(_text, 1);
     if (cancellable) {
-        _cancel = new QPushButton(QStringLiteral("Annuler"), this);
+        _cancel = new QPushButton(this);
         _cancel->setObjectName(QStringLiteral("cancelTransferButton"));
-        _cancel->setAccessibleName(_cancel->text());
         _cancel->setCursor(Qt::PointingHandCursor);
         connect(_cancel, &QPushButton::clicked, this, &TransferProgressView::cancelRequested);
         line->addWidget(_cancel);
@@ -62,7 +61,13 @@ void TransferProgressView::setProgress(qint64 done, qint64 total)
     }
     _bar->setRange(0, barRange);
     _bar->setValue(int(std::clamp<qint64>(done * barRange / total, 0, barRange)));
-    _text->setText(transferredText(done, total));
+    // Only an upload can be stopped; once its body is all out, stopping it no longer takes the file
+    // back, it only stops waiting for what the backend makes of it.
+    const bool awaitingReply = _cancel && done >= total;
+    _text->setText(awaitingReply ? QStringLiteral("Fichier envoyé, en attente du serveur…")
+                                 : transferredText(done, total));
+    if (_cancel)
+        _setCancelText(awaitingReply ? QStringLiteral("Ne plus attendre") : QStringLiteral("Annuler"));
     // Read with the bar's value, so that a screen reader says how much in the user's own terms.
     _bar->setAccessibleDescription(_text->text());
 }
@@ -71,7 +76,15 @@ void TransferProgressView::reset()
 {
     _bar->setRange(0, 0);
     _text->clear();
+    if (_cancel)
+        _setCancelText(QStringLiteral("Annuler"));
     _bar->setAccessibleDescription(QString());
+}
+
+void TransferProgressView::_setCancelText(const QString &text)
+{
+    _cancel->setText(text);
+    _cancel->setAccessibleName(text);
 }
 
 QString TransferProgressView::text() const

@@ -8,7 +8,8 @@ class QPushButton;
 
 // How much of a long transfer has gone out or come in: "12,4 Mo sur 48,0 Mo" over a bar that screen
 // readers take for a progress bar with its value, and, when the transfer can be stopped, an "Annuler"
-// button. Until the length is known the bar is busy and the line empty.
+// button. Until the length is known the bar is busy and the line empty. Once a stoppable transfer (an
+// upload) is all sent, the line says it waits for the backend and the button becomes "Ne plus attendre".
 class TransferProgressView : public QWidget
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ Q_SIGNALS:
     void cancelRequested();
 
 private:
+    void _setCancelText(const QString &text);
+
     QLabel *_text;
     QProgressBar *_bar;
     QPushButton *_cancel = nullptr;
