@@ -133,7 +133,8 @@ def list_summary(s):
     _focus(s, "page tab", "Facturation")
     s.key("space")
     _wait_for(lambda: _find(s, "push button", "Telecharger les factures"), "the invoice list")
-    _focus(s, "push button", "Actualiser")
+    # The filter field is the last stop before the table.
+    _focus(s, "text", "Filtrer la liste")
     s.key("Tab", settle=False)
     said = s.speech(lambda text: "Total" in text)
     assert re.search(r"\d+ factures.*Total :", said), said
