@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <sstream>
 #include <string>
 #include <zlib.h>
@@ -42,7 +43,10 @@ bool acceptsGzip(const std::string &acceptEncoding)
         const std::string parameter = trimmed(item.substr(semicolon + 1));
         if (parameter.rfind("q=", 0) != 0)
             return true;
-        return std::strtod(parameter.c_str() + 2, nullptr) > 0;
+        // from_chars reads "0.8" the same in every locale; strtod took it for 0 in French.
+        double weight = 0;
+        std::from_chars(parameter.data() + 2, parameter.data() + parameter.size(), weight);
+        return weight > 0;
     }
     return false;
 }
