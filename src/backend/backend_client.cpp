@@ -48,12 +48,14 @@ bool isSuccess(int status)
     return status >= 200 && status <= 299;
 }
 
-// The headers of every request: the operation's, after the client's own negotiation header, which asks
-// for the body as it is: Qt 6.4 takes a compressed body cut short by a dropped connection for a whole one,
-// and only an uncompressed body can be checked against its Content-Length (see _finish).
+// The headers of every request: the operation's, after the client's own negotiation header. Lists of
+// JSON shrink several times under gzip, which on a slow line is most of their time. Named here rather
+// than left to Qt, so that Qt hands the body over as it came: Qt 6.4 would unpack it itself and take a
+// compressed body cut short by a dropped connection for a whole one; ReplyBody unpacks it and checks the
+// stream's own end and the Content-Length of what crossed the network (see receive).
 HeaderList requestHeaders(const HeaderList &headers)
 {
-    HeaderList all{{QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity")}};
+    HeaderList all{{QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("gzip")}};
     all.append(headers);
     return all;
 }
@@ -205,6 +207,11 @@ QCoro::Task<HttpReply> BackendClient::receive(QNetworkReply *reply, std::shared_
         throw SocketFailure(QStringLiteral("Connection closed after %1 of the %2 bytes of the reply")
                                 .arg(body->received())
                                 .arg(announced));
+    }
+    const QString undecodable = body->decodingFault();
+    if (!undecodable.isEmpty()) {
+        qCDebug(lcHttp).noquote() << "reply not whole:" << undecodable;
+        throw SocketFailure(undecodable);
     }
     qCDebug(lcHttp) << "status" << result.status;
     // A success hands the pipe anything kept back; a failure's body is its error's, never the reader's.

@@ -13,6 +13,8 @@ namespace {
 constexpr qint64 largestReservation = 256 * 1024 * 1024;
 // Copied in one turn of the event loop: a few milliseconds at most.
 constexpr qint64 sliceSize = 2 * 1024 * 1024;
+// Of a compressed body, so that what it unpacks to stays near a slice.
+constexpr qint64 encodedSliceSize = sliceSize / 8;
 // What a pipe's reader may have waiting before the download pauses for it, and what the network layer
 // then holds (it stops reading the socket once that much is waiting in the reply).
 constexpr qint64 pipeBacklog = 2 * sliceSize;
@@ -46,6 +48,7 @@ bool ReplyBody::readSlice()
     if (!_started) {
         // The status line and headers come before the first byte of the body.
         _started = true;
+        _decoder = std::make_unique<ContentDecoder>(_reply->rawHeader(QByteArrayLiteral("Content-Encoding")));
         const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         _piping = _pipe && status >= 200 && status <= 299;
         if (_piping) {
@@ -62,7 +65,11 @@ bool ReplyBody::readSlice()
         return true;
     }
     qint64 read = 0;
-    if (_piping) {
+    if (!_decoder->isIdentity()) {
+        const QByteArray encoded = _reply->read(std::min(wanted, encodedSliceSize));
+        read = encoded.size();
+        _keep(_decoder->decode(encoded));
+    } else if (_piping) {
         QByteArray slice = _reply->read(wanted);
         read = slice.size();
         _pipe->write(std::move(slice));
@@ -81,6 +88,19 @@ bool ReplyBody::readSlice()
     if (more)
         _next.start(0);
     return more;
+}
+
+void ReplyBody::_keep(QByteArray decoded)
+{
+    if (_piping)
+        _pipe->write(std::move(decoded));
+    else
+        _body.append(decoded);
+}
+
+QString ReplyBody::decodingFault() const
+{
+    return _decoder ? _decoder->fault() : QString();
 }
 
 qint64 ReplyBody::announced() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backend/content_decoder.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
@@ -15,6 +17,9 @@ class Transfer;
 // into the pipe when there is one, for a reader that works while the rest arrives; any other body is kept
 // here, in one buffer sized from the announced length. When the pipe's reader falls behind, the rest of
 // the body waits in the network instead of piling up in memory. A child of the reply.
+//
+// A compressed body (the client accepts gzip) is unpacked here as it is taken: the pipe and the buffer
+// only ever hold the body itself, and lengths and progress count the bytes as they crossed the network.
 //
 // A transfer, when given, hears how much has been taken, against the announced length: counted here, as
 // it is taken, because the network layer reports its own progress at most every few milliseconds and a
@@ -37,11 +42,17 @@ public:
     qint64 received() const { return _received; }
     // The length the reply's headers announce, -1 without one.
     qint64 announced() const;
+    // Empty when what was taken unpacks to a whole body; otherwise why it does not (see ContentDecoder).
+    QString decodingFault() const;
     // Hands the pipe anything kept and tells its reader that the body is whole; without a pipe, nothing.
     void closePipe();
 
 private:
+    // Adds decoded bytes to the pipe or to the body kept.
+    void _keep(QByteArray decoded);
+
     QNetworkReply *_reply;
+    std::unique_ptr<ContentDecoder> _decoder; // from the reply's headers, once they have come
     std::shared_ptr<BodyPipe> _pipe;
     std::shared_ptr<Transfer> _transfer;
     QTimer _next; // takes the next slice on a later turn of the event loop

@@ -5,11 +5,60 @@
 #include "backend/http_error.h"
 #include "backend/unique_instance.h"
 #include "support/await_task.h"
+#include "support/raw_reply_server.h"
 #include "support/recording_server.h"
 
 #include <QTest>
 #include <future>
 #include <thread>
+#include <zlib.h>
+
+namespace {
+
+// `bytes` as one gzip member, as a web server sends it.
+QByteArray gzipped(const QByteArray &bytes)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// A little-endian 32-bit number written over the four bytes at `at` (the gzip trailer's fields).
+QByteArray withWord(QByteArray bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// A list long enough to unpack in several slices, with an odd length.
+QByteArray longList()
+{
+    QByteArray list = "[";
+    for (int i = 0; list.size() < 300'001; ++i)
+        list += "{\"id\":\"f" + QByteArray::number(i) + "\",\"montant\":" + QByteArray::number(i * 7 % 1000) + "},";
+    list.back() = ']';
+    return list;
+}
+
+QByteArray chunked(const QByteArray &bytes)
+{
+    const qsizetype half = bytes.size() / 2;
+    const auto chunk = [](const QByteArray &part) {
+        return QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+    };
+    return chunk(bytes.left(half)) + chunk(bytes.mid(half)) + "0\r\n\r\n";
+}
+
+} // namespace
 
 // Sign-in, user lookup and the exchange rules they share, against a real loopback server.
 class TestBackendClient : public QObject
@@ -30,6 +79,8 @@ private Q_SLOTS:
     void longBodyArrivesWholeAndInOrder_data();
     void longBodyArrivesWholeAndInOrder();
     void failedRequestAbandonsItsPipe();
+    void compressedReplies_data();
+    void compressedReplies();
 
 private:
     std::unique_ptr<RecordingServer> _server;
@@ -70,6 +121,7 @@ void TestBackendClient::authenticateSendsBasicOnly()
     QCOMPARE(request.header("Authorization"), "Basic " + QByteArray("M123:secret").toBase64().toStdString());
     QVERIFY(!request.hasHeader("Content-Type"));
     QVERIFY(!request.hasHeader("Cookie"));
+    QCOMPARE(request.header("Accept-Encoding"), std::string("gzip"));
 }
 
 void TestBackendClient::getUserSendsBearerAndEncodedId()
@@ -212,6 +264,89 @@ void TestBackendClient::failedRequestAbandonsItsPipe()
     QCOMPARE(error->message(), std::optional<QString>(QStringLiteral("Introuvable")));
     QTRY_COMPARE(reader.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     QVERIFY(!reader.get());
+}
+
+// clang-format off
+void TestBackendClient::compressedReplies_data()
+{
+    QTest::addColumn<QByteArray>("reply"); // sent as it stands, then the connection closes
+    QTest::addColumn<QString>("expected"); // "whole": the body below, or the failure
+    const QByteArray body = longList();
+    const QByteArray packed = gzipped(body);
+    const qsizetype trailer = packed.size() - 8; // CRC-32, then the length unpacked, modulo 2^32
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n";
+    const auto withLength = [&ok](const QByteArray &bytes) {
+        return ok + "Content-Length: " + QByteArray::number(bytes.size()) + "\r\n\r\n" + bytes;
+    };
+    // Each body is unpacked once, by the client: Qt unpacks only when it named gzip itself, and a second
+    // unpacking of the list would fail.
+    QTest::newRow("whole, with its length") << withLength(packed) << "whole";
+    QTest::newRow("whole, in chunks") << ok + "Transfer-Encoding: chunked\r\n\r\n" + chunked(packed) << "whole";
+    QTest::newRow("whole, ended by the close") << ok + "Connection: close\r\n\r\n" + packed << "whole";
+    QTest::newRow("not compressed, ended by the close")
+        << "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" + body << "whole";
+    QTest::newRow("whole, in two members")
+        << withLength(gzipped(body.left(1000)) + gzipped(body.mid(1000))) << "whole";
+    // What a dropped connection or a truncating proxy leaves: never a shorter list.
+    QTest::newRow("stream cut, its length saying so") << withLength(packed.chopped(20)) << "SocketFailure";
+    QTest::newRow("stream cut by the close") << ok + "Connection: close\r\n\r\n" + packed.left(packed.size() / 2)
+                                             << "SocketFailure";
+    QTest::newRow("stream cut between chunks")
+        << ok + "Transfer-Encoding: chunked\r\n\r\n" + chunked(packed.chopped(20)).chopped(5) << "SocketFailure";
+    QTest::newRow("connection dropped before its length")
+        << ok + "Content-Length: " + QByteArray::number(packed.size()) + "\r\n\r\n" + packed.chopped(100)
+        << "SocketFailure";
+    QTest::newRow("unpacks shorter than its trailer says")
+        << withLength(withWord(packed, trailer + 4, quint32(body.size() + 1000))) << "SocketFailure";
+    QTest::newRow("checksum of other bytes") << withLength(withWord(packed, trailer, 0x12345678)) << "SocketFailure";
+    QTest::newRow("bytes after the stream") << withLength(packed + "garbage") << "SocketFailure";
+    QTest::newRow("an encoding not asked for")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Encoding: br\r\nContent-Length: 4\r\n\r\nabcd") << "SocketFailure";
+    QTest::newRow("failure reply compressed")
+        << "HTTP/1.1 404 Not Found\r\nContent-Type: application/json\r\nContent-Encoding: gzip\r\n\r\n"
+               + gzipped(R"({"code":"not_found"})") << "HttpError";
+}
+// clang-format on
+
+void TestBackendClient::compressedReplies()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, expected);
+    const QByteArray body = longList();
+    RawReplyServer server(reply);
+    server.makeCurrent();
+
+    // Kept whole by the client, then read by a list's reader as it arrives: the same rules.
+    const auto kept = awaitTask(BackendClient::get("/list", {}));
+    const auto pipe = std::make_shared<BodyPipe>();
+    auto reader = std::async(std::launch::async, [pipe] {
+        QByteArray read;
+        while (const std::optional<QByteArray> chunk = pipe->read())
+            read += *chunk;
+        return read;
+    });
+    const auto piped = awaitTask(BackendClient::get("/list", {}, pipe));
+    // A failed request's pipe is abandoned once its reply is gone, on a later turn of the event loop.
+    QTRY_COMPARE_WITH_TIMEOUT(reader.wait_for(std::chrono::seconds(0)), std::future_status::ready, 30'000);
+    const QByteArray read = reader.get();
+    if (expected == u"whole") {
+        QVERIFY2(kept.ok(), qPrintable(kept.errorText()));
+        QVERIFY(kept.value->body == body);
+        QVERIFY2(piped.ok(), qPrintable(piped.errorText()));
+        QVERIFY(read == body);
+    } else if (expected == u"HttpError") {
+        for (const auto &outcome : {kept, piped}) {
+            const auto error = outcome.errorAs<HttpError>();
+            QVERIFY2(error && error->data(), qPrintable(outcome.errorText()));
+            QCOMPARE(error->data()->code, std::optional<QString>(QStringLiteral("not_found")));
+        }
+    } else {
+        QVERIFY2(kept.errorAs<SocketFailure>(), qPrintable(kept.errorText()));
+        QVERIFY2(piped.errorAs<SocketFailure>(), qPrintable(piped.errorText()));
+    }
+    // Not exactly 2: Qt 6.4 sometimes sends a GET again on a new connection when the server closes right
+    // after its reply, by timing and whatever the encoding; the client itself asks once per call.
+    QVERIFY(server.answered() >= 2);
 }
 
 QTEST_GUILESS_MAIN(TestBackendClient)
