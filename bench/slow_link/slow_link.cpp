@@ -1,16 +1,20 @@
 // The client side of bench/slow_link/run, in its own network namespace, reaching the stand-in backend
 // over a slow, lossy line. It times, over several rounds, what a clerk does through the app's own Api:
-// sign in (authentication and the user), register a traffic workbook of 5 MiB (the first one brings the
+// sign in (authentication and the user; then again as the login page does it, the session stored in the
+// keyring and read back between the two), register a traffic workbook of 5 MiB (the first one brings the
 // backend's demo data to 1,000 invoices, later ones register the same traffic again), load the list of
-// the 1,000 invoices. Each time is given beside its ideal on that line: the bytes that crossed it in its
-// busier direction at its rate, plus one round trip per request and per connection opened (counted from
-// this namespace's device and TCP statistics).
+// the 1,000 invoices (compressed, as the client accepts it; then as it is, for the ideal of a list that
+// travels uncompressed). Each time is given beside its ideal on that line: the bytes that crossed it in
+// its busier direction at its rate, plus one round trip per request and per connection opened (counted
+// from this namespace's device and TCP statistics). Runs inside scripts/with-keyring.
 //
-//   bench_slow_link BASE_URL DEVICE RATE_KBIT DELAY_MS LOSS_PERCENT [rounds, default 3]
+//   bench_slow_link BASE_URL DEVICE RATE_KBIT DELAY_MS LOSS_PERCENT [rounds, default 5]
 
 #include "backend/api.h"
+#include "backend/auth_service.h"
 #include "backend/backend_client.h"
 #include "backend/unique_instance.h"
+#include "backend/utils.h"
 #include "bench_support.h"
 #include "xlsx/xlsx_writer.h"
 
@@ -159,6 +163,39 @@ QCoro::Task<QString> signIn()
     }
 }
 
+// The sign-in as the login page makes it: the session stored in the keyring and read back by the start-up
+// between the two requests.
+QCoro::Task<QString> signInThroughTheKeyring()
+{
+    try {
+        const AuthData auth = co_await Api::authenticate(QStringLiteral("demo"), QStringLiteral("demo1234"));
+        co_await AuthService::registerAuthData(auth);
+        const std::optional<AuthData> stored = co_await AuthService::getAuthData();
+        if (!stored)
+            co_return QStringLiteral("the session was not stored");
+        co_await Api::getUser(stored->id);
+        co_return QString();
+    } catch (const std::exception &error) {
+        co_return QStringLiteral("sign-in failed: ") + error.what();
+    }
+}
+
+// The list as it travelled when the client refused compression, for its ideal (the operation's
+// Accept-Encoding replaces the client's own).
+QCoro::Task<QString> loadListUncompressed()
+{
+    try {
+        HeaderList headers = Utils::getRequestHeader();
+        headers.append({QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity")});
+        const HttpReply reply = co_await BackendClient::get(QByteArrayLiteral("/api/v1/factures?"), headers);
+        if (!reply.body.startsWith('['))
+            co_return QStringLiteral("the uncompressed list is not a list");
+        co_return QString();
+    } catch (const std::exception &error) {
+        co_return QStringLiteral("the uncompressed list failed: ") + error.what();
+    }
+}
+
 QCoro::Task<QString> loadList()
 {
     try {
@@ -205,7 +242,7 @@ int main(int argc, char **argv)
     const QString shaping =
         QStringLiteral("%1 kbit/s, %2 ms each way, %3 % loss")
             .arg(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]));
-    const int rounds = argc > 6 ? std::max(1, std::atoi(argv[6])) : 3;
+    const int rounds = argc > 6 ? std::max(1, std::atoi(argv[6])) : 5;
     QTemporaryDir dir;
     const QString workbook = dir.filePath(QStringLiteral("trafic_voix.xlsx"));
     // Before the application object sets the C library's locale from the environment: libxlsxwriter
@@ -214,29 +251,44 @@ int main(int argc, char **argv)
 
     QCoreApplication app(argc, argv);
     BackendClient::setBaseUrlForTesting(QString::fromLocal8Bit(argv[1]));
-    QList<Sample> signIns, uploads, lists;
+    QList<Sample> signIns, keyringSignIns, uploads, lists, plainLists;
     for (int round = 1; round <= rounds; ++round) {
         signIns.append(timed(2, signIn));
+        keyringSignIns.append(timed(2, signInThroughTheKeyring));
         uploads.append(timed(1, [&workbook] { return upload(workbook); }));
         lists.append(timed(1, loadList));
-        std::fprintf(stderr, "round %d: sign-in %.2f s, upload %.2f s, list %.2f s (%lld segments sent again)\n", round,
-                     signIns.last().seconds, uploads.last().seconds, lists.last().seconds,
-                     signIns.last().retransmitted + uploads.last().retransmitted + lists.last().retransmitted);
+        plainLists.append(timed(1, loadListUncompressed));
+        std::fprintf(stderr,
+                     "round %d: sign-in %.2f s (through the keyring %.2f s), upload %.2f s, list %.2f s "
+                     "(uncompressed %.2f s) (%lld segments sent again)\n",
+                     round, signIns.last().seconds, keyringSignIns.last().seconds, uploads.last().seconds,
+                     lists.last().seconds, plainLists.last().seconds,
+                     signIns.last().retransmitted + keyringSignIns.last().retransmitted + uploads.last().retransmitted
+                         + lists.last().retransmitted + plainLists.last().retransmitted);
     }
 
     using namespace BenchSupport;
     figure("net", QStringLiteral("slow link (%1), median of %2 rounds: time / ideal").arg(shaping).arg(rounds), {});
-    const auto row = [](const QString &what, const Sample &sample) {
+    // `bound`, when given, is the time the row must come under.
+    const auto row = [](const QString &what, const Sample &sample, const QString &goal = {}, double bound = 0) {
         figure("net", "  " + what,
                QStringLiteral("%1 / %2 (%3 kB, %4 round trips)")
                    .arg(seconds(sample.seconds), seconds(sample.ideal()))
                    .arg(sample.bytes / 1000.0, 0, 'f', 1)
                    .arg(sample.roundTrips),
-               QStringLiteral("completes"), true);
+               goal.isEmpty() ? QStringLiteral("completes") : goal, bound <= 0 || sample.seconds <= bound);
     };
-    row(QStringLiteral("sign-in (authentication and user)"), median(signIns));
+    const Sample signInSample = median(signIns);
+    const Sample keyringSample = median(keyringSignIns);
+    row(QStringLiteral("sign-in (authentication and user)"), signInSample, QStringLiteral("<= 1.5 x ideal"),
+        1.5 * signInSample.ideal());
+    row(QStringLiteral("sign-in through the keyring, as the login page"), keyringSample,
+        QStringLiteral("<= 1.5 x ideal"), 1.5 * keyringSample.ideal());
     row(QStringLiteral("traffic workbook upload, %1 MiB").arg(QFile(workbook).size() / 1048576.0, 0, 'f', 1),
         median(uploads));
-    row(QStringLiteral("invoice list, %1 invoices").arg(invoiceCount), median(lists));
+    const Sample plainList = median(plainLists);
+    row(QStringLiteral("invoice list, %1 invoices, uncompressed (not decoded)").arg(invoiceCount), plainList);
+    row(QStringLiteral("invoice list, %1 invoices").arg(invoiceCount), median(lists),
+        QStringLiteral("< uncompressed ideal"), plainList.ideal());
     return 0;
 }
