@@ -77,6 +77,10 @@ void TestApiOperations::init()
 {
     _server->makeCurrent();
     _server->clearRequests();
+    // Every slot but the one about having none is signed in. The registry never forgets a session, so that
+    // one comes first in the class, and passes alone too.
+    if (qstrcmp(QTest::currentTestFunction(), "everyOperationNeedsASession") != 0)
+        locator().update(AuthData{"u1", "tok-9"});
 }
 
 QString TestApiOperations::_writeFile(const QString &name, const QByteArray &content)
@@ -156,7 +160,6 @@ void TestApiOperations::getFacturesQuery()
 {
     QFETCH(QueryMap, criteria);
     QFETCH(QString, target);
-    locator().update(AuthData{"u1", "tok-9"});
     _server->reply("GET", "/api/v1/factures", 200, "[]");
     const auto outcome = awaitTask(Api::getFactures(criteria));
     QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
@@ -404,10 +407,12 @@ void TestApiOperations::checkFacturationAdress()
     QFETCH(QString, body);
     QFETCH(QString, outcome);
     _server->reply("GET", "/api/v1/invoice/check", 200, body.toStdString());
-    // The decoded reply is written to the "test" log in its printed form.
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(body));
     const auto result = awaitTask(Api::checkFacturationAdress());
-    QCOMPARE(_server->lastRequest().header("Authorization"), bearer());
+    const RecordedRequest request = _server->lastRequest();
+    QCOMPARE(_server->requestCount(), size_t(1));
+    QCOMPARE(request.method, std::string("GET"));
+    QCOMPARE(request.target, std::string("/api/v1/invoice/check"));
+    QCOMPARE(request.header("Authorization"), bearer());
     if (outcome == u"fails") {
         QVERIFY(result.errorAs<JsonTypeError>());
     } else {

@@ -25,7 +25,33 @@ TextEditingValue collapsed(const QString &text, int cursor)
     return TextEditingValue{text, cursor, cursor};
 }
 
+// One thing the user does in the date field (puts the cursor somewhere, then presses a key or types a text
+// key by key), and what the field shows after it.
+struct FieldStep
+{
+    int moveTo = -1; // -1 leaves the cursor where it is
+    QString typed;   // when empty, `key` is pressed
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    int cursor = 0;
+    QString selected;
+};
+
+FieldStep pressed(Qt::Key key, const QString &text, int cursor, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                  const QString &selected = QString())
+{
+    return FieldStep{-1, QString(), key, modifiers, text, cursor, selected};
+}
+
+FieldStep typed(const QString &keys, const QString &text, int cursor, int moveTo = -1)
+{
+    return FieldStep{moveTo, keys, Qt::Key_unknown, Qt::NoModifier, text, cursor, QString()};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(FieldStep)
 
 class TestDateEntry : public QObject
 {
@@ -37,13 +63,10 @@ private Q_SLOTS:
     void formatsOneEdit();
     void sameNewValueTwiceReturnsOldValue();
 
-    void backspaceWalksBackToTheFirstSlot();
-    void typingFillsTheMaskAndSkipsSeparators();
-    void backspaceAfterSeparatorMovesOnlyTheCursor();
+    void keysInTheField_data();
+    void keysInTheField();
     void pasteFillsTheMask_data();
     void pasteFillsTheMask();
-    void selectAllAndDeleteClearsTheFirstSlotOnly();
-    void refusedEditsLeaveTheFieldAsItWas();
 
     void addTrailingZero_data();
     void addTrailingZero();
@@ -159,44 +182,50 @@ std::unique_ptr<MyOutlineTextField> TestDateEntry::dateField(const QString &text
     return field;
 }
 
-void TestDateEntry::backspaceWalksBackToTheFirstSlot()
+// clang-format off
+void TestDateEntry::keysInTheField_data()
 {
-    const auto holder = dateField("12/03/2024", 10);
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QList<FieldStep>>("steps");
+
+    const auto backspace = [](const char *text, int cursor) { return pressed(Qt::Key_Backspace, text, cursor); };
+    QTest::newRow("backspace walks back to the first slot") << "12/03/2024" << 10 << QList<FieldStep>{
+        backspace("12/03/202-", 9), backspace("12/03/20--", 8), backspace("12/03/2---", 7),
+        backspace("12/03/----", 5), backspace("12/0-/----", 4), backspace("12/--/----", 2),
+        backspace("1-/--/----", 1), backspace("--/--/----", 0)};
+    QTest::newRow("typing fills the mask and skips the separators") << "" << 0 << QList<FieldStep>{
+        typed("1", "1-/--/----", 1), typed("2032024", "12/03/2024", 10)};
+    QTest::newRow("backspace after a separator moves only the cursor, typing then overtypes the month")
+        << "12/03/2024" << 3 << QList<FieldStep>{backspace("12/03/2024", 2), typed("1", "12/13/2024", 4)};
+    QTest::newRow("select all and delete clears the first slot only") << "12/03/2024" << 10 << QList<FieldStep>{
+        pressed(Qt::Key_A, "12/03/2024", 10, Qt::ControlModifier, "12/03/2024"),
+        pressed(Qt::Key_Delete, "-2/03/2024", 0)};
+    QTest::newRow("refused edits leave the field as it was, still editable") << "12/03/2024" << 10
+        << QList<FieldStep>{typed("5", "12/03/2024", 10), typed("/", "12/03/2024", 4, 4),
+                            typed("4", "12/04/2024", 6)};
+}
+// clang-format on
+
+// The formatter behind real key presses in the date field: after each step, what the field shows.
+void TestDateEntry::keysInTheField()
+{
+    QFETCH(QString, initial);
+    QFETCH(int, cursor);
+    QFETCH(QList<FieldStep>, steps);
+    const auto holder = dateField(initial, cursor);
     QLineEdit *field = holder->lineEdit();
-    const QList<QPair<QString, int>> steps = {
-        {"12/03/202-", 9}, {"12/03/20--", 8}, {"12/03/2---", 7}, {"12/03/----", 5},
-        {"12/0-/----", 4}, {"12/--/----", 2}, {"1-/--/----", 1}, {"--/--/----", 0},
-    };
-    for (const auto &[text, cursor] : steps) {
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QCOMPARE(field->text(), text);
-        QCOMPARE(field->cursorPosition(), cursor);
+    for (const FieldStep &step : steps) {
+        if (step.moveTo >= 0)
+            field->setCursorPosition(step.moveTo);
+        if (step.typed.isEmpty())
+            QTest::keyClick(field, step.key, step.modifiers);
+        else
+            QTest::keyClicks(field, step.typed);
+        QCOMPARE(field->text(), step.text);
+        QCOMPARE(field->cursorPosition(), step.cursor);
+        QCOMPARE(field->selectedText(), step.selected);
     }
-}
-
-void TestDateEntry::typingFillsTheMaskAndSkipsSeparators()
-{
-    const auto holder = dateField("", 0);
-    QLineEdit *field = holder->lineEdit();
-    QTest::keyClick(field, Qt::Key_1);
-    QCOMPARE(field->text(), QStringLiteral("1-/--/----"));
-    QCOMPARE(field->cursorPosition(), 1);
-    QTest::keyClicks(field, "2032024");
-    QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
-    QCOMPARE(field->cursorPosition(), 10);
-}
-
-void TestDateEntry::backspaceAfterSeparatorMovesOnlyTheCursor()
-{
-    const auto holder = dateField("12/03/2024", 3);
-    QLineEdit *field = holder->lineEdit();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
-    QCOMPARE(field->cursorPosition(), 2);
-    // Typing there overtypes the first month digit.
-    QTest::keyClick(field, Qt::Key_1);
-    QCOMPARE(field->text(), QStringLiteral("12/13/2024"));
-    QCOMPARE(field->cursorPosition(), 4);
 }
 
 void TestDateEntry::pasteFillsTheMask_data()
@@ -237,34 +266,6 @@ void TestDateEntry::pasteFillsTheMask()
     QCOMPARE(field->cursorPosition(), 10);
     // The form hears of the whole date in one change.
     QCOMPARE(changes, QStringList{expected});
-}
-
-void TestDateEntry::selectAllAndDeleteClearsTheFirstSlotOnly()
-{
-    const auto holder = dateField("12/03/2024", 10);
-    QLineEdit *field = holder->lineEdit();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(field->selectedText(), QStringLiteral("12/03/2024"));
-    QTest::keyClick(field, Qt::Key_Delete);
-    QCOMPARE(field->text(), QStringLiteral("-2/03/2024"));
-    QCOMPARE(field->cursorPosition(), 0);
-}
-
-void TestDateEntry::refusedEditsLeaveTheFieldAsItWas()
-{
-    const auto holder = dateField("12/03/2024", 10);
-    QLineEdit *field = holder->lineEdit();
-    QTest::keyClick(field, Qt::Key_5);
-    QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
-    QCOMPARE(field->cursorPosition(), 10);
-
-    field->setCursorPosition(4);
-    QTest::keyClick(field, Qt::Key_Slash);
-    QCOMPARE(field->text(), QStringLiteral("12/03/2024"));
-    QCOMPARE(field->cursorPosition(), 4);
-    // Still editable afterwards.
-    QTest::keyClick(field, Qt::Key_4);
-    QCOMPARE(field->text(), QStringLiteral("12/04/2024"));
 }
 
 void TestDateEntry::addTrailingZero_data()

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,8 +136,10 @@ void TestFilePickers::zfileIdentity()
     const Zfile other{QStringLiteral("/data/other.xlsx")};
     QVERIFY(a == same);
     QVERIFY(!(a == other));
+    // In a set, the same file picked twice is one file, another file is another.
     QCOMPARE(qHash(a), qHash(same));
-    QCOMPARE(qHash(a), qHash(QStringLiteral("url#/data/Trafic%20mars.xlsx")));
+    QCOMPARE((QSet<Zfile>{a, other, same}), (QSet<Zfile>{other, a}));
+    QCOMPARE((QSet<Zfile>{a, other, same}).size(), 2);
     QCOMPARE(a.toString(), QStringLiteral("File(url: /data/Trafic%20mars.xlsx)"));
     QCOMPARE(a.name(), QStringLiteral("Trafic mars.xlsx"));
 }

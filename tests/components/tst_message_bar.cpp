@@ -1,6 +1,7 @@
 #include "components/feedback/message_bar.h"
 #include "navigation/navigator.h"
 #include "navigation/still_shown.h"
+#include "platform/countdown.h"
 #include "support/navigator_window.h"
 #include "support/screen_test.h"
 #include "support/screenshot.h"
@@ -36,6 +37,7 @@ void TestMessageBar::init()
 
 void TestMessageBar::cleanup()
 {
+    Countdown::setManualTime(false);
     dismissFeedback();
     _window.reset();
 }
@@ -60,15 +62,15 @@ void TestMessageBar::barLiesAcrossTheNavigatorBottom()
 
 void TestMessageBar::closesByItselfAfterFourSeconds()
 {
+    Countdown::setManualTime(true);
     QPointer<MessageBar> bar = showMessageBar(_inner->currentPage(), QStringLiteral("Message"));
-    auto *timer = bar->findChild<QTimer *>(QStringLiteral("messageBarTimer"));
-    QVERIFY(timer && timer->isActive() && timer->isSingleShot());
-    QCOMPARE(timer->interval(), MessageBar::durationMs);
-    QVERIFY(timer->remainingTime() > MessageBar::durationMs - 500);
-    QVERIFY(bar->isVisible());
-    QVERIFY(QMetaObject::invokeMethod(timer, "timeout")); // its four seconds are over
-    QTRY_VERIFY(!bar);
+    Countdown::advance(std::chrono::milliseconds(3900));
+    QVERIFY(bar && bar->isVisible());
+    QCOMPARE(MessageBar::current(), bar.data());
+    Countdown::advance(std::chrono::milliseconds(200));
     QVERIFY(!MessageBar::current());
+    QVERIFY(!bar || !bar->isVisible());
+    QTRY_VERIFY(!bar);
 }
 
 void TestMessageBar::actionRunsAndCloses()

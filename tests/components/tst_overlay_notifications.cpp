@@ -3,6 +3,7 @@
 #include "components/feedback/overlay_notifications.h"
 #include "components/feedback/problem_cards.h"
 #include "navigation/navigator.h"
+#include "platform/countdown.h"
 #include "platform/material_icons.h"
 #include "support/navigator_window.h"
 #include "support/screen_test.h"
@@ -37,7 +38,6 @@ private Q_SLOTS:
 
 private:
     QList<QWidget *> visibleCards() const;
-    static QTimer *closingTimer();
 
     std::unique_ptr<NavigatorWindow> _window;
     NavigatorKey _key;
@@ -52,6 +52,7 @@ void TestOverlayNotifications::init()
 
 void TestOverlayNotifications::cleanup()
 {
+    Countdown::setManualTime(false);
     dismissFeedback();
     _window.reset();
 }
@@ -63,11 +64,6 @@ QList<QWidget *> TestOverlayNotifications::visibleCards() const
         if (card->isVisible())
             cards.append(card);
     return cards;
-}
-
-QTimer *TestOverlayNotifications::closingTimer()
-{
-    return OverlayNotifications::instance().findChild<QTimer *>(QStringLiteral("overlayNotificationTimer"));
 }
 
 void TestOverlayNotifications::cardSitsInTheNavigatorCorner()
@@ -93,36 +89,39 @@ void TestOverlayNotifications::cardSitsInTheNavigatorCorner()
 
 void TestOverlayNotifications::secondNotifyReplacesAndLastsFourSecondsFromItsStart()
 {
+    Countdown::setManualTime(true);
     OverlayNotifications::instance().notify(_inner->currentPage(), first);
-    QTimer *timer = closingTimer();
-    QVERIFY(timer && timer->isActive() && timer->isSingleShot());
-    const int firstLeft = timer->remainingTime();
-    QTRY_VERIFY(timer->remainingTime() < firstLeft - 200); // the first card has been up for a while
+    Countdown::advance(std::chrono::milliseconds(3000)); // the first card has been up for a while
+    QCOMPARE(visibleCards().size(), 1);
     OverlayNotifications::instance().notify(_inner->currentPage(), second);
 
     QCOMPARE(visibleCards().size(), 1); // the first one vanished at once
     QCOMPARE(visibleCards().first()->findChild<QLabel *>("notificationTitle")->text(), QStringLiteral("Second"));
-    // Four seconds again, counted from the second card.
-    QCOMPARE(timer->interval(), OverlayNotifications::autoCloseMs);
-    QVERIFY2(timer->remainingTime() > firstLeft - 100, qPrintable(QString::number(timer->remainingTime())));
-
-    QVERIFY(QMetaObject::invokeMethod(timer, "timeout")); // they are over
+    // Four seconds again, counted from the second card: still up past the first one's end.
+    Countdown::advance(std::chrono::milliseconds(3900));
+    QCOMPARE(visibleCards().size(), 1);
+    QCOMPARE(visibleCards().first()->findChild<QLabel *>("notificationTitle")->text(), QStringLiteral("Second"));
+    Countdown::advance(std::chrono::milliseconds(200));
     QVERIFY(visibleCards().isEmpty());
 }
 
 void TestOverlayNotifications::fermerClosesAndTheTimerFindsNothing()
 {
+    Countdown::setManualTime(true);
     OverlayNotifications::instance().close(); // nothing shown: nothing happens
     OverlayNotifications::instance().notify(_inner->currentPage(), first);
+    Countdown::advance(std::chrono::milliseconds(2000));
     QPushButton *fermer = visibleCards().first()->findChild<QPushButton *>("closeNotificationButton");
     QTest::mouseClick(fermer, Qt::LeftButton);
     QVERIFY(visibleCards().isEmpty());
+    Countdown::advance(std::chrono::milliseconds(3000)); // past the first card's end: nothing to close
 
     // The old count is cancelled: a card shown later gets its own four seconds.
-    QVERIFY(!closingTimer()->isActive());
     OverlayNotifications::instance().notify(_inner->currentPage(), second);
-    QVERIFY(closingTimer()->remainingTime() > OverlayNotifications::autoCloseMs - 100);
+    Countdown::advance(std::chrono::milliseconds(3900));
     QCOMPARE(visibleCards().size(), 1);
+    Countdown::advance(std::chrono::milliseconds(200));
+    QVERIFY(visibleCards().isEmpty());
 }
 
 void TestOverlayNotifications::cardStaysOverNewPages()

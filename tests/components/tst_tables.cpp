@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
-#include <cmath>
 
 namespace {
 
@@ -290,9 +289,9 @@ void TestTables::badgeSizeAndTint()
 {
     StatusTextWidget badge("sms", QColor(0xFF2196F3));
     badge.setFont(QFont("DejaVu Sans"));
-    const QFontMetricsF metrics(StatusTextWidget::badgeFont(badge.font()));
-    QCOMPARE(badge.sizeHint(),
-             QSize(int(std::ceil(metrics.horizontalAdvance("sms"))) + 20, int(std::ceil(metrics.height())) + 6));
+    // "sms" in DejaVu Sans at 12 px, demi-bold (drawn with the Bold face), is 26.8 px wide and 14 px high;
+    // the pill adds 10 px on each side and 3 px above and below.
+    QCOMPARE(badge.sizeHint(), QSize(27 + 20, 14 + 6));
     QCOMPARE(StatusTextWidget::badgeFont(badge.font()).pixelSize(), 12);
     QCOMPARE(StatusTextWidget::badgeFont(badge.font()).weight(), QFont::DemiBold);
     QCOMPARE(badge.accessibleName(), QStringLiteral("sms"));

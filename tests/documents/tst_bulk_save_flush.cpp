@@ -11,8 +11,8 @@
 
 Q_DECLARE_METATYPE(DiskFlush::Mode)
 
-// The bulk save on both ways of flushing to disk: the portable one (each file on its own) and the
-// whole-file-system one of Linux, each chosen through the platform seam.
+// Saving several files into a chosen folder, on both ways of flushing them to disk: the portable one (each
+// file on its own) and the whole-file-system one of Linux, each chosen through the platform seam.
 class TestBulkSaveFlush : public QObject
 {
     Q_OBJECT
@@ -76,19 +76,24 @@ void TestBulkSaveFlush::writesEveryFile()
     useMode();
     const QString folder = _dir->path();
     {
-        QFile old(folder + QStringLiteral("/b.pdf"));
+        QFile old(folder + QStringLiteral("/c.pdf")); // replaced without a question
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write(QByteArray(5000, 'o')) == 5000);
     }
     _dialogs->choose(folder);
     const QByteArray big(300 * 1024, 'x');
-    const auto outcome = awaitTask(GeneratePdf::saveMultipleFiles({"%PDF a", "%PDF b", big}, {"a", "b", "c"}));
+    const QList<QByteArray> documents{"%PDF a", QByteArray(), big, "%PDF d"};
+    const QStringList names{"a", "b", "c", R"(03/2024\MTN)"};
+    const auto outcome = awaitTask(GeneratePdf::saveMultipleFiles(documents, names));
     QVERIFY(outcome.ok());
     QCOMPARE(*outcome.value, std::optional<QString>(folder));
-    // Every file whole under its own name, the old one replaced, no temporary file left.
-    QCOMPARE(entries(), (QStringList{"a.pdf", "b.pdf", "c.pdf"}));
+    QCOMPARE(_dialogs->requests().size(), 1);
+    QCOMPARE(_dialogs->requests().at(0).kind, ScriptedFileDialogs::Kind::ChooseFolder);
+    // Every file whole under its own name, the old one replaced, no temporary file left; the empty document
+    // is skipped, and separators in a name stay inside the chosen folder.
+    QCOMPARE(entries(), (QStringList{"03_2024_MTN.pdf", "a.pdf", "c.pdf"}));
     QCOMPARE(read(folder + QStringLiteral("/a.pdf")), QByteArray("%PDF a"));
-    QCOMPARE(read(folder + QStringLiteral("/b.pdf")), QByteArray("%PDF b"));
     QCOMPARE(read(folder + QStringLiteral("/c.pdf")), big);
+    QCOMPARE(read(folder + QStringLiteral("/03_2024_MTN.pdf")), QByteArray("%PDF d"));
 }
 
 void TestBulkSaveFlush::stopsAtFailure()
@@ -97,11 +102,14 @@ void TestBulkSaveFlush::stopsAtFailure()
     const QString folder = _dir->path();
     QVERIFY(QDir(folder).mkdir(QStringLiteral("b.pdf"))); // nothing can be renamed over a folder
     _dialogs->choose(folder);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
-                                           "^Erreur lors de l'enregistrement des fichiers PDF : .*/b\\.pdf » : .+")));
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral(
+            "^Erreur lors de l'enregistrement des fichiers PDF : Impossible d'écrire le fichier « .*/b\\.pdf » : .+")));
     const auto outcome = awaitTask(GeneratePdf::saveMultipleFiles({"%PDF a", "%PDF b", "%PDF c"}, {"a", "b", "c"}));
-    QVERIFY(outcome.ok());
+    QVERIFY(outcome.ok()); // never raises
     QCOMPARE(*outcome.value, std::nullopt);
+    // The file written before the failure stays, whole; the later one is not attempted.
     QCOMPARE(entries(), (QStringList{"a.pdf", "b.pdf"}));
     QCOMPARE(read(folder + QStringLiteral("/a.pdf")), QByteArray("%PDF a"));
     QVERIFY(QFileInfo(folder + QStringLiteral("/b.pdf")).isDir());

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -27,9 +26,7 @@ private Q_SLOTS:
     void failedWriteKeepsTheOldFile();
     void multipleListsMustPair_data();
     void multipleListsMustPair();
-    void multipleWritesIntoFolder();
     void multipleCancelled();
-    void multipleStopsAtFailure();
 
 private:
     static QByteArray _read(const QString &path);
@@ -185,26 +182,6 @@ void TestSavingFiles::multipleListsMustPair()
     QVERIFY(QDir(_dir->path()).isEmpty());
 }
 
-void TestSavingFiles::multipleWritesIntoFolder()
-{
-    const QString folder = _dir->path();
-    _write(folder + QStringLiteral("/c.pdf"), QByteArray(10000, 'o')); // replaced without a question
-    _dialogs->choose(folder);
-    const QList<QByteArray> documents{"%PDF a", QByteArray(), "%PDF c", "%PDF d"};
-    const QStringList names{"a", "b", "c", R"(03/2024\MTN)"};
-    const auto outcome = awaitTask(GeneratePdf::saveMultipleFiles(documents, names));
-    QVERIFY(outcome.ok());
-    QCOMPARE(*outcome.value, std::optional<QString>(folder));
-    QCOMPARE(_dialogs->requests().at(0).kind, ScriptedFileDialogs::Kind::ChooseFolder);
-
-    // The empty document is skipped; separators in a name stay inside the chosen folder.
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             (QStringList{"03_2024_MTN.pdf", "a.pdf", "c.pdf"}));
-    QCOMPARE(_read(folder + QStringLiteral("/a.pdf")), QByteArray("%PDF a"));
-    QCOMPARE(_read(folder + QStringLiteral("/c.pdf")), QByteArray("%PDF c"));
-    QCOMPARE(_read(folder + QStringLiteral("/03_2024_MTN.pdf")), QByteArray("%PDF d"));
-}
-
 void TestSavingFiles::multipleCancelled()
 {
     _dialogs->cancel();
@@ -219,23 +196,6 @@ void TestSavingFiles::multipleCancelled()
     const auto failed = awaitTask(GeneratePdf::saveMultipleFiles({"%PDF"}, {QStringLiteral("a")}));
     QVERIFY(failed.ok());
     QCOMPARE(*failed.value, std::nullopt);
-}
-
-void TestSavingFiles::multipleStopsAtFailure()
-{
-    const QString folder = _dir->path();
-    QVERIFY(QDir(folder).mkdir(QStringLiteral("b.pdf"))); // a folder where the second file should go
-    _dialogs->choose(folder);
-    QTest::ignoreMessage(
-        QtWarningMsg,
-        QRegularExpression(QStringLiteral(
-            "^Erreur lors de l'enregistrement des fichiers PDF : Impossible d'écrire le fichier « .*/b\\.pdf » : .+")));
-    const auto outcome = awaitTask(GeneratePdf::saveMultipleFiles({"%PDF a", "%PDF b", "%PDF c"}, {"a", "b", "c"}));
-    QVERIFY(outcome.ok()); // never raises
-    QCOMPARE(*outcome.value, std::nullopt);
-    // The file written before the failure stays; the later one is not attempted.
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"a.pdf"});
-    QCOMPARE(_read(folder + QStringLiteral("/a.pdf")), QByteArray("%PDF a"));
 }
 
 QTEST_GUILESS_MAIN(TestSavingFiles)

@@ -38,9 +38,17 @@ void TestAssets::readsEveryPackagedImage()
 {
     QFETCH(QString, path);
     QFETCH(QSize, size);
-    QCOMPARE(Assets::pixmap(path).size(), size);
-    // A second read is the same image, and scaling keeps the aspect ratio at the screen's density.
-    QCOMPARE(Assets::pixmap(path).toImage(), Assets::pixmap(path).toImage());
+    // The first read decodes, the second comes from the cache: both give the packaged file's pixels, as Qt's
+    // own reader decodes them from the resource.
+    QPixmapCache::clear();
+    const QImage packaged = QImage(QStringLiteral(":/") + path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(packaged.size(), size);
+    for (int read = 0; read < 2; ++read) {
+        const QPixmap pixmap = Assets::pixmap(path);
+        QCOMPARE(pixmap.size(), size);
+        QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), packaged);
+    }
+    // Scaling keeps the aspect ratio at the screen's density.
     const QPixmap scaled = Assets::scaledToWidth(path, 100, 2.0);
     QCOMPARE(scaled.deviceIndependentSize().width(), 100.0);
     QCOMPARE(scaled.height(), qRound(200.0 * size.height() / size.width()));

@@ -55,6 +55,8 @@ Cells cellsOf(QWidget *page)
 
 } // namespace
 
+Q_DECLARE_METATYPE(InvoiceJson)
+
 // The invoice detail against a real server: its figures, its error views and printing.
 class TestFacturationPage : public QObject
 {
@@ -63,8 +65,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void smsInvoiceShowsNineCells();
-    void callInvoiceShowsTenCells();
+    void invoiceShowsItsCells_data();
+    void invoiceShowsItsCells();
     void failedLoadShowsItsView_data();
     void failedLoadShowsItsView();
     void printSavesAndOffersToOpen();
@@ -99,40 +101,53 @@ void TestFacturationPage::openWith(const InvoiceJson &invoice)
     QTRY_VERIFY(printButton());
 }
 
-void TestFacturationPage::smsInvoiceShowsNineCells()
+void TestFacturationPage::invoiceShowsItsCells_data()
 {
-    openWith(smsInvoice);
+    QTest::addColumn<InvoiceJson>("invoice");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("sms: nine cells, the ninth alone across the width")
+        << smsInvoice << "Facture N° 2024-03/17/ALPHA/DF/DG/DM-VANTELCO"
+        << QStringList({"Réseau Origine: ALPHA", "Destination: Vantelco", "Service: Voix", "Période: 2024-03",
+                        "Nombres Sms: 9120", "Tarif/Sms: 0.05", "Devise: EUR", "Monant dû: 150000.0",
+                        "Adresse: Rue 12, Plateau"});
+    QTest::newRow("call: ten cells, absent figures as N/A")
+        << InvoiceJson{.id = "f4", .numero = "4", .nombreCall = {}} << "Facture N° 2024-01/4/ORANGE/DF/DG/DM-VANTELCO"
+        << QStringList({"Réseau Origine: ORANGE", "Destination: Vantelco", "Service: Voix", "Période: 2024-01",
+                        "Nombres Appel: N/A", "Volume Minutes: 300.5", "Tarif/Minute: 0.5", "Devise: EUR",
+                        "Monant dû: 150000.0", "Adresse: N/A"});
+}
+
+void TestFacturationPage::invoiceShowsItsCells()
+{
+    QFETCH(InvoiceJson, invoice);
+    QFETCH(QString, reference);
+    QFETCH(QStringList, cells);
+    openWith(invoice);
     QWidget *page = _screen->page();
-    QCOMPARE(_screen->server().lastRequest().target, "/api/v1/facture/f9");
-    QCOMPARE(page->findChild<QLabel *>("invoiceReference")->text(),
-             QStringLiteral("Facture N° 2024-03/17/ALPHA/DF/DG/DM-VANTELCO"));
+    QCOMPARE(_screen->server().lastRequest().target, "/api/v1/facture/" + invoice.id);
+    QCOMPARE(page->findChild<QLabel *>("invoiceReference")->text(), reference);
     QCOMPARE(page->findChild<QLabel *>("invoiceService")->text(), QStringLiteral("Voix"));
     QTabBar *tabs = page->findChild<QTabBar *>("invoiceTabs");
     QCOMPARE(tabs->count(), 1);
     QCOMPARE(tabs->tabText(0), QStringLiteral("Informations"));
 
-    const Cells cells = cellsOf(page);
-    QCOMPARE(cells.texts, QStringList({"Réseau Origine: ALPHA", "Destination: Vantelco", "Service: Voix",
-                                       "Période: 2024-03", "Nombres Sms: 9120", "Tarif/Sms: 0.05", "Devise: EUR",
-                                       "Monant dû: 150000.0", "Adresse: Rue 12, Plateau"}));
-    // Two columns; the ninth cell alone across the whole width.
+    const Cells shown = cellsOf(page);
+    QCOMPARE(shown.texts, cells);
+    // Two columns; an odd last cell alone across the whole width, an even one beside its neighbour.
     const int gridWidth = page->findChild<MyGrid *>("informationGrid")->width();
-    QCOMPARE(cells.geometries[0].width(), gridWidth / 2);
-    QCOMPARE(cells.geometries[8].width(), gridWidth);
-    QVERIFY(cells.geometries[8].y() > cells.geometries[7].y());
+    const qsizetype last = shown.geometries.size() - 1;
+    QCOMPARE(shown.geometries[0].width(), gridWidth / 2);
+    if (shown.geometries.size() % 2 == 1) {
+        QCOMPARE(shown.geometries[last].width(), gridWidth);
+        QVERIFY(shown.geometries[last].y() > shown.geometries[last - 1].y());
+    } else {
+        QCOMPARE(shown.geometries[last].y(), shown.geometries[last - 1].y());
+    }
     // Back to the list with the top bar's arrow.
     QVERIFY(findByAccessibleName<QWidget>(page, "Retour"));
-    saveScreenshot(_screen->outer(), "facturation_detail");
-}
-
-void TestFacturationPage::callInvoiceShowsTenCells()
-{
-    InvoiceJson call{.id = "f4", .numero = "4", .nombreCall = {}};
-    openWith(call);
-    QCOMPARE(cellsOf(_screen->page()).texts,
-             QStringList({"Réseau Origine: ORANGE", "Destination: Vantelco", "Service: Voix", "Période: 2024-01",
-                          "Nombres Appel: N/A", "Volume Minutes: 300.5", "Tarif/Minute: 0.5", "Devise: EUR",
-                          "Monant dû: 150000.0", "Adresse: N/A"}));
+    if (invoice.type == "sms")
+        saveScreenshot(_screen->outer(), "facturation_detail");
 }
 
 void TestFacturationPage::failedLoadShowsItsView_data()

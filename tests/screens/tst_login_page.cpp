@@ -77,9 +77,8 @@ private Q_SLOTS:
     void emptySubmitShowsBothMessagesAndSendsNothing();
     void passwordLengthRuleWhileTyping();
     void blankPasswordAfterSubmitIsRequiredNotShort();
-    void refusedSignInShowsItsCard_data();
-    void refusedSignInShowsItsCard();
-    void unreachableBackendShowsConnectionCard();
+    void failedSignInShowsItsCard_data();
+    void failedSignInShowsItsCard();
     void spinnerWhileSigningInAndSecondPressIgnored();
     void signInStoresSessionFetchesUserAndOpensMain();
     void failedStartUpAfterSignInShowsLaunchError();
@@ -248,7 +247,7 @@ void TestLoginPage::blankPasswordAfterSubmitIsRequiredNotShort()
     QCOMPARE(_server->requestCount(), size_t(0));
 }
 
-void TestLoginPage::refusedSignInShowsItsCard_data()
+void TestLoginPage::failedSignInShowsItsCard_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("body");
@@ -267,25 +266,32 @@ void TestLoginPage::refusedSignInShowsItsCard_data()
     QTest::newRow("403 other code") << 403 << R"({"code":"locked"})" << problem << general;
     QTest::newRow("200 without token") << 200 << R"({"_id":"u1"})" << problem << general;
     QTest::newRow("200 not json") << 200 << "<html></html>" << problem << general;
+    QTest::newRow("unreachable backend (no status)")
+        << 0 << "" << problem << QStringLiteral("Veuillez vérifier votre connexion à internet et réessayer");
 }
 
-void TestLoginPage::refusedSignInShowsItsCard()
+void TestLoginPage::failedSignInShowsItsCard()
 {
     QFETCH(int, status);
     QFETCH(QString, body);
     QFETCH(QString, title);
     QFETCH(QString, description);
 
-    _server->reply("GET", "/api/v1/authenticate", status, body.toStdString());
+    if (status == 0)
+        BackendClient::setBaseUrlForTesting(closedPortBaseUrl());
+    else
+        _server->reply("GET", "/api/v1/authenticate", status, body.toStdString());
     fillAndSubmit("M042", "mot de passe");
     QTRY_VERIFY(shownCard());
     QCOMPARE(shownCard()->title, title);
     QCOMPARE(shownCard()->description, description);
 
-    const RecordedRequest request = _server->lastRequest();
-    QCOMPARE(request.path, std::string("/api/v1/authenticate"));
-    QCOMPARE(request.header("Authorization"), "Basic " + QByteArray("M042:mot de passe").toBase64().toStdString());
-    QCOMPARE(_server->requestCount(), size_t(1));
+    if (status != 0) {
+        const RecordedRequest request = _server->lastRequest();
+        QCOMPARE(request.path, std::string("/api/v1/authenticate"));
+        QCOMPARE(request.header("Authorization"), "Basic " + QByteArray("M042:mot de passe").toBase64().toStdString());
+    }
+    QCOMPARE(_server->requestCount(), size_t(status != 0 ? 1 : 0));
 
     // The form stays filled and ready for another try; nothing was stored.
     QTRY_COMPARE(submitButton()->text(), QStringLiteral("Se connecter"));
@@ -297,17 +303,6 @@ void TestLoginPage::refusedSignInShowsItsCard()
     QCOMPARE(_app->navigator()->routeNames().last(), QStringLiteral("login"));
     if (status == 401 && title.startsWith("Erreur"))
         saveScreenshot(_app.get(), "login_wrong_credentials");
-}
-
-void TestLoginPage::unreachableBackendShowsConnectionCard()
-{
-    BackendClient::setBaseUrlForTesting(closedPortBaseUrl());
-    fillAndSubmit("M042", "secret");
-    QTRY_VERIFY(shownCard());
-    QCOMPARE(shownCard()->title, QStringLiteral("Un problème rencontré"));
-    QCOMPARE(shownCard()->description, QStringLiteral("Veuillez vérifier votre connexion à internet et réessayer"));
-    QTRY_COMPARE(submitButton()->text(), QStringLiteral("Se connecter"));
-    QCOMPARE(field("Mot de passe")->text(), QStringLiteral("secret"));
 }
 
 void TestLoginPage::spinnerWhileSigningInAndSecondPressIgnored()

@@ -10,6 +10,7 @@
 #include "support/recording_server.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,8 +100,14 @@ int main(int argc, char *argv[])
 {
     // Before anything reads them: the user's folders and the temporary folder, all inside home().
     const QString root = home().path();
-    for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, QFile::encodeName(root + QLatin1Char('/') + QString::fromLatin1(variable)));
+    for (const char *variable :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMPDIR"}) {
+        const QString folder = root + QLatin1Char('/') + QString::fromLatin1(variable);
+        // Made now: a temporary file cannot be created in a folder that does not exist.
+        if (!QDir().mkpath(folder))
+            qFatal("cannot make %s", qPrintable(folder));
+        qputenv(variable, QFile::encodeName(folder));
+    }
     QApplication app(argc, argv);
     TestSignInWithoutKeyring test;
     return QTest::qExec(&test, argc, argv);

@@ -68,11 +68,7 @@ MessageBar::MessageBar(QWidget *host, const QString &text, std::optional<Message
     }
     setMinimumHeight(48);
 
-    _timer.setParent(this); // found by its name, tests read the time left instead of waiting it out
-    _timer.setObjectName(QStringLiteral("messageBarTimer"));
-    _timer.setSingleShot(true);
-    _timer.setInterval(durationMs);
-    connect(&_timer, &QTimer::timeout, this, &MessageBar::dismiss);
+    connect(&_countdown, &Countdown::finished, this, &MessageBar::dismiss);
     _host->installEventFilter(this);
 }
 
@@ -85,7 +81,7 @@ void MessageBar::dismiss()
 {
     if (shown() == this)
         shown() = nullptr;
-    _timer.stop();
+    _countdown.stop();
     _host->removeEventFilter(this);
     // Later, not now: the action button may be the one whose click is being handled.
     hide();
@@ -122,7 +118,7 @@ MessageBar *showMessageBar(QWidget *context, const QString &text, std::optional<
     bar->_place();
     bar->show();
     bar->raise();
-    bar->_timer.start();
+    bar->_countdown.start();
     return bar;
 }
 

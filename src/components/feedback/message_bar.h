@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/countdown.h"
+
 #include <QFrame>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -42,7 +43,7 @@ private:
     QWidget *_host;
     QPushButton *_actionButton = nullptr;
     std::function<void()> _onAction;
-    QTimer _timer;
+    Countdown _countdown{std::chrono::milliseconds(durationMs)};
 };
 
 // Shows `text` (and `action`) in a message bar for `context`'s screen, replacing any bar shown.

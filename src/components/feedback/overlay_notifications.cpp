@@ -14,12 +14,7 @@ OverlayNotifications &OverlayNotifications::instance()
 
 OverlayNotifications::OverlayNotifications()
 {
-    _timer.setParent(this); // found by its name, tests read the time left instead of waiting it out
-    _timer.setObjectName(QStringLiteral("overlayNotificationTimer"));
-    _timer.setSingleShot(true);
-    _timer.setTimerType(Qt::PreciseTimer);
-    _timer.setInterval(autoCloseMs);
-    connect(&_timer, &QTimer::timeout, this, &OverlayNotifications::close);
+    connect(&_countdown, &Countdown::finished, this, &OverlayNotifications::close);
 }
 
 void OverlayNotifications::notify(QWidget *context, const OverlayNotificationWidget &notification)
@@ -34,12 +29,12 @@ void OverlayNotifications::notify(QWidget *context, const OverlayNotificationWid
     _place();
     _entry->show();
     _entry->raise();
-    _timer.start();
+    _countdown.start();
 }
 
 void OverlayNotifications::close()
 {
-    _timer.stop();
+    _countdown.stop();
     if (_host)
         _host->removeEventFilter(this);
     _host = nullptr;

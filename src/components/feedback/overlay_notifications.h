@@ -1,10 +1,10 @@
 #pragma once
 
 #include "components/feedback/overlay_notification_widget.h"
+#include "platform/countdown.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 class NotificationCard;
 class QWidget;
@@ -37,5 +37,5 @@ private:
 
     QPointer<NotificationCard> _entry;
     QPointer<QWidget> _host;
-    QTimer _timer;
+    Countdown _countdown{std::chrono::milliseconds(autoCloseMs)};
 };
