@@ -69,6 +69,23 @@ public:
         _shoot(QStringLiteral("invoice-list.png"));
         _firstRow = table->visualRect(table->model()->index(0, 0)).center();
         _table = table;
+        _listedRows = table->model()->rowCount();
+    }
+
+    // The list narrowed by its filter to one partner, then whole again.
+    void showFilteredList()
+    {
+        auto *filter = waitFor("the list's filter", [this] {
+            return findByAccessibleName<QLineEdit>(_page(), QStringLiteral("Filtrer la liste"));
+        });
+        filter->setFocus();
+        QTest::keyClicks(filter, QStringLiteral("telecom"));
+        waitFor("the filtered list", [this]() -> MyTable * {
+            return _table->model()->rowCount() > 0 && _table->model()->rowCount() < _listedRows ? _table : nullptr;
+        });
+        _shoot(QStringLiteral("invoice-list-filtered.png"));
+        filter->clear();
+        waitFor("the whole list", [this] { return _table->model()->rowCount() == _listedRows ? _table : nullptr; });
     }
 
     // The synthesis in place of the table, in the light theme and then the dark one; the list as it was after.
@@ -128,6 +145,7 @@ private:
     MyApp &_app;
     QDir _output;
     MyTable *_table = nullptr;
+    int _listedRows = 0;
     QPoint _firstRow;
 };
 
@@ -155,6 +173,7 @@ int main(int argc, char *argv[])
         Session session(window, QDir(arguments.at(4)));
         session.signIn(arguments.at(2), arguments.at(3));
         session.showInvoiceList();
+        session.showFilteredList();
         session.showSynthesis();
         session.printFirstInvoice(dialogs);
     } catch (const std::exception &error) {
