@@ -40,5 +40,13 @@ constexpr QRgb success = 0xFF4CAF50; // success cards; the signed-in user's stat
 
 } // namespace FeedbackColors
 
+// The two kinds of traffic, alike under both themes: the invoice list's badges and the synthesis's bars.
+namespace TrafficColors {
+
+constexpr QRgb calls = 0xFF4CAF50;
+constexpr QRgb sms = 0xFFFF9800;
+
+} // namespace TrafficColors
+
 const Theme &lightTheme();
 const Theme &darkTheme();

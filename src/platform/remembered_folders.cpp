@@ -1,10 +1,10 @@
 #include "platform/remembered_folders.h"
 
+#include "platform/user_settings.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
-#include <memory>
 
 namespace {
 
@@ -17,16 +17,10 @@ QString keyOf(FileKind kind)
         return QStringLiteral("folders/spreadsheets");
     case FileKind::Workbooks:
         return QStringLiteral("folders/workbooks");
+    case FileKind::Images:
+        return QStringLiteral("folders/images");
     }
     Q_UNREACHABLE();
-}
-
-// The user's own settings file (~/.config/Tallyvane/Tallyvane.conf), named here rather than through the
-// application's organisation name, which would also move every other per-application folder.
-std::unique_ptr<QSettings> settings()
-{
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tallyvane"),
-                                       QStringLiteral("Tallyvane"));
 }
 
 QString documentsFolder()
@@ -39,7 +33,7 @@ QString documentsFolder()
 
 QString RememberedFolders::startFolder(FileKind kind)
 {
-    const QString remembered = settings()->value(keyOf(kind)).toString();
+    const QString remembered = userSettings().value(keyOf(kind)).toString();
     return !remembered.isEmpty() && QFileInfo(remembered).isDir() ? remembered : documentsFolder();
 }
 
@@ -47,5 +41,5 @@ void RememberedFolders::remember(FileKind kind, const QString &folder)
 {
     if (folder.isEmpty())
         return;
-    settings()->setValue(keyOf(kind), QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    userSettings().setValue(keyOf(kind), QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }

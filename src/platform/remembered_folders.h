@@ -7,6 +7,7 @@ enum class FileKind {
     Invoices,     // invoice PDFs, one by one or the whole list into a folder
     Spreadsheets, // workbooks the application writes (missing files, the invoice list)
     Workbooks,    // workbooks picked for upload
+    Images,       // pictures the application draws (the synthesis's charts)
 };
 
 // The folder each kind of file dialog opens in: the one the user last chose for that kind, kept in the

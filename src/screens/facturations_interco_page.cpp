@@ -28,10 +28,12 @@
 #include "platform/log.h"
 #include "platform/material_icons.h"
 #include "platform/off_thread.h"
+#include "platform/user_settings.h"
 #include "screens/invoice_columns.h"
 #include "screens/invoice_data_row.h"
 #include "screens/invoice_list_export.h"
 #include "screens/invoice_list_summary.h"
+#include "screens/synthesis/synthesis_view.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -42,6 +44,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -55,6 +58,11 @@ const QString dateKey = QStringLiteral("date");
 
 constexpr int sidePadding = 16;
 constexpr int floatingButtonsRoom = 80;
+
+// How the synthesis shows: not at all, in place of the table, or beside it.
+const QString synthesisKey = QStringLiteral("invoiceList/synthesis");
+const QString synthesisInstead = QStringLiteral("instead");
+const QString synthesisBeside = QStringLiteral("beside");
 
 QString textOf(const FormValues &values, const QString &key)
 {
@@ -165,15 +173,25 @@ QWidget *FacturationsIntercoPage::_buildContent()
     _summary->setStyleSheet(
         QStringLiteral("QLabel { color: %1; font-weight: 500; }").arg(Theme::current().onSurfaceVariant.name()));
     layout->addWidget(_summary);
+    _synthesis = new SynthesisView;
+    _synthesis->setTrailingSpace(floatingButtonsRoom);
+    _listSplit = new QSplitter;
+    _listSplit->setChildrenCollapsible(false);
+    _listSplit->addWidget(_listArea);
+    _listSplit->addWidget(_synthesis);
     auto *list = new QHBoxLayout;
     list->setContentsMargins(sidePadding, 0, sidePadding, 0);
-    list->addWidget(_listArea);
+    list->addWidget(_listSplit);
     layout->addLayout(list, 1);
+    _placeSynthesis();
     // Tab goes from the search row's last control to the list, which was made before the row: its column titles
-    // (where the keyboard sorts), then its rows.
+    // (where the keyboard sorts), then its rows, then the synthesis beside them.
     setTabOrder(_content->findChild<QToolButton *>(QStringLiteral("reloadButton")), _filterField);
-    setTabOrder(_filterField, _table->horizontalHeader());
+    setTabOrder(_filterField, _synthesisButton);
+    setTabOrder(_synthesisButton, _besideButton);
+    setTabOrder(_besideButton, _table->horizontalHeader());
     setTabOrder(_table->horizontalHeader(), _table);
+    setTabOrder(_table, _synthesis);
     // Ctrl+F, as in any list of a desktop application: wherever the focus is on the page.
     auto *find = new QShortcut(QKeySequence::Find, _content, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this, [this] {
@@ -189,6 +207,9 @@ QWidget *FacturationsIntercoPage::_buildContent()
             Q_EMIT shownInvoicesChanged();
         });
     });
+    // The synthesis sums up what the table shows, filter included.
+    connect(this, &FacturationsIntercoPage::shownInvoicesChanged, _synthesis,
+            [this] { _synthesis->setInvoices(shownInvoices()); });
 
     const Theme &theme = Theme::current();
     _uploadButton = new ExtendedFloatingButton(MaterialIcons::gMobiledata, QStringLiteral("Upload un fichier"),
@@ -261,6 +282,7 @@ QWidget *FacturationsIntercoPage::_buildSearchRow()
     layout->addSpacing(20 - layout->spacing());
     layout->addWidget(_buildFilterField(), 0, Qt::AlignVCenter);
     layout->addStretch(1);
+    layout->addWidget(_buildSynthesisButtons(), 0, Qt::AlignVCenter);
     return row;
 }
 
@@ -294,6 +316,54 @@ QWidget *FacturationsIntercoPage::_buildNoMatchView()
                                     .action = clear});
     _noMatch->setObjectName(QStringLiteral("noMatchView"));
     return _noMatch;
+}
+
+QWidget *FacturationsIntercoPage::_buildSynthesisButtons()
+{
+    const Theme &theme = Theme::current();
+    const QString style = QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
+                                         " border-radius: 18px; padding: 0 16px; min-height: 36px; font-weight: 500; }"
+                                         "QPushButton:checked { background: %3; color: %4; border-color: %3; }"
+                                         "QPushButton:focus { border: 2px solid %5; }")
+                              .arg(theme.onSurfaceVariant.name(), theme.outline.name(), theme.secondaryContainer.name(),
+                                   theme.onSecondaryContainer.name(), theme.primary.name());
+    const QString shown = userSettings().value(synthesisKey).toString();
+    _synthesisButton = new QPushButton(QStringLiteral("Synthèse"));
+    _besideButton = new QPushButton(QStringLiteral("À côté du tableau"));
+    for (QPushButton *button : {_synthesisButton, _besideButton}) {
+        button->setCheckable(true);
+        button->setAccessibleName(button->text());
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(style);
+    }
+    _synthesisButton->setObjectName(QStringLiteral("synthesisButton"));
+    _synthesisButton->setChecked(shown == synthesisInstead || shown == synthesisBeside);
+    _besideButton->setObjectName(QStringLiteral("synthesisBesideButton"));
+    _besideButton->setChecked(shown == synthesisBeside);
+    const auto remember = [this] {
+        userSettings().setValue(synthesisKey, !_synthesisButton->isChecked() ? QStringLiteral("hidden")
+                                              : _besideButton->isChecked()   ? synthesisBeside
+                                                                             : synthesisInstead);
+        _placeSynthesis();
+    };
+    connect(_synthesisButton, &QPushButton::toggled, this, remember);
+    connect(_besideButton, &QPushButton::toggled, this, remember);
+
+    auto *buttons = new QWidget;
+    auto *layout = new QHBoxLayout(buttons);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(_synthesisButton);
+    layout->addWidget(_besideButton);
+    return buttons;
+}
+
+void FacturationsIntercoPage::_placeSynthesis()
+{
+    const bool shown = _synthesisButton->isChecked();
+    _besideButton->setVisible(shown);
+    _listArea->setVisible(!shown || _besideButton->isChecked());
+    _synthesis->setVisible(shown);
 }
 
 void FacturationsIntercoPage::_buildTable()

@@ -15,7 +15,10 @@ class MyOutlineTextField;
 class MyTable;
 class PoliteAnnouncement;
 class QLabel;
+class QPushButton;
+class QSplitter;
 class QStackedWidget;
+class SynthesisView;
 class Transfer;
 
 // The invoice list ("facturations"): every invoice the backend generated, filtered by type and start
@@ -48,6 +51,9 @@ private:
     MyOutlineTextField *_buildFilterField();
     QWidget *_buildNoMatchView();
     void _buildTable();
+    // The "Synthèse" toggle and its placement, and the view they show, remembered across runs.
+    QWidget *_buildSynthesisButtons();
+    void _placeSynthesis();
     static FormValidatorBloc *getSearchBloc(QObject *parent);
 
     // Starts a load of the list, stopping the one under way; the page shows whichever load was started last.
@@ -101,6 +107,10 @@ private:
     MyOutlineTextField *_filterField = nullptr;
     PoliteAnnouncement *_countAnnouncement = nullptr;
     MyTable *_table = nullptr;
+    QSplitter *_listSplit = nullptr;
+    SynthesisView *_synthesis = nullptr;
+    QPushButton *_synthesisButton = nullptr;
+    QPushButton *_besideButton = nullptr;
     ExtendedFloatingButton *_uploadButton = nullptr;
     ExtendedFloatingButton *_downloadButton = nullptr;
     ExtendedFloatingButton *_exportButton = nullptr;

@@ -1,12 +1,10 @@
 #include "screens/invoice_data_row.h"
 
 #include "backend/number_text.h"
+#include "components/theme.h"
 #include "screens/invoice_columns.h"
 
 namespace {
-
-constexpr QRgb callColor = 0xFF4CAF50;
-constexpr QRgb smsColor = 0xFFFF9800;
 
 MyTableCell semiBold(const QString &text)
 {
@@ -23,7 +21,7 @@ InvoiceDataRow::InvoiceDataRow(const InvoiceModel &invoice, std::function<void()
         semiBold(invoice.destination),
         semiBold(invoice.service),
         semiBold(invoice.mois),
-        MyTableCell::badge(invoice.type, QColor::fromRgba(call ? callColor : smsColor)),
+        MyTableCell::badge(invoice.type, QColor::fromRgba(call ? TrafficColors::calls : TrafficColors::sms)),
         semiBold(countOrNotAvailable(InvoiceColumns::count(invoice))),
         semiBold(numberOrNotAvailable(invoice.tarif)),
         semiBold(numberOrNotAvailable(invoice.montant)),

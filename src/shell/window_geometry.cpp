@@ -1,9 +1,10 @@
 #include "shell/window_geometry.h"
 
+#include "platform/user_settings.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
 
 namespace {
@@ -17,12 +18,6 @@ const QString maximizedKey = QStringLiteral("maximized");
 
 // What is left around a first window, so that the desktop's panels and the window's frame fit.
 constexpr double firstStartScreenShare = 0.9;
-
-QSettings userSettings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tallyvane"),
-                     QStringLiteral("Tallyvane"));
-}
 
 // The screen whose free area shows enough of `frame` to grab its title bar, if any.
 QScreen *screenShowing(const QRect &frame)

@@ -9,7 +9,7 @@ import time
 
 import pyatspi
 
-from a11y_session import MATRICULE, PASSWORD, Rows, main
+from a11y_session import MATRICULE, PASSWORD, Rows, main, tab_to
 
 moment = Rows()
 
@@ -133,8 +133,9 @@ def list_summary(s):
     _focus(s, "page tab", "Facturation")
     s.key("space")
     _wait_for(lambda: _find(s, "push button", "Telecharger les factures"), "the invoice list")
-    # The filter field is the last stop before the table.
+    # From the filter field, the "Synthèse" toggle is the last stop before the table.
     _focus(s, "text", "Filtrer la liste")
+    tab_to(s, "Synthèse", limit=3)
     s.key("Tab", settle=False)
     said = s.speech(lambda text: "Total" in text)
     assert re.search(r"\d+ factures.*Total :", said), said
@@ -150,6 +151,17 @@ def list_sorting(s):
     s.key("space", settle=False)
     said = s.speech(lambda text: "tri décroissant" in text, timeout=6)
     assert "Montant, tri décroissant" in said, said
+
+
+@moment("the invoice list: typing in its filter says how many invoices are left")
+def list_filter(s):
+    s.key("ctrl+f")
+    s.type("telecom")
+    said = s.speech(lambda text: "factures sur" in text, timeout=6)
+    assert re.search(r"\b\d+ factures sur \d+\b", said), said
+    s.key("Escape", settle=False)
+    # Cleared: the whole list's count, with no "sur".
+    s.speech(lambda text: re.search(r"\b\d+ factures\b(?! sur)", text), timeout=6)
 
 
 if __name__ == "__main__":

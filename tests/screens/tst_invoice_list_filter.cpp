@@ -220,8 +220,10 @@ void TestInvoiceListFilter::keyboardFindsAndClears()
     QCOMPARE(filter()->text(), QString());
     QCOMPARE(table()->model()->rowCount(), 4);
     QVERIFY(filter()->hasFocus());
-    // From the search row's last field, Tab goes on to the list's titles.
+    // From the filter, Tab goes on to the search row's last control, "Synthèse", then to the list's titles.
     QTest::keyClick(filter(), Qt::Key_Tab);
+    QTRY_VERIFY(button(QStringLiteral("Synthèse"))->hasFocus());
+    QTest::keyClick(button(QStringLiteral("Synthèse")), Qt::Key_Tab);
     QTRY_VERIFY(table()->horizontalHeader()->hasFocus());
 }
 

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,7 +126,7 @@ void TestInvoiceListTable::sortFromTheKeyboardAsAScreenReaderHearsIt()
     _screens->outer()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(_screens->outer()));
     QHeaderView *titles = table()->horizontalHeader();
-    findByAccessibleName<QLineEdit>(_screens->page(), "Filtrer la liste")->setFocus(Qt::OtherFocusReason);
+    findByAccessibleName<QPushButton>(_screens->page(), "Synthèse")->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTRY_VERIFY(titles->hasFocus());
     QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(titles);
@@ -193,13 +192,13 @@ void TestInvoiceListTable::waitForInvoiceShown()
 
 void TestInvoiceListTable::keyboardFromTabToAnOpenedInvoice()
 {
-    // Tab from the last control of the search row, the list's filter, lands on the column titles, then on the
-    // list's first row.
+    // Tab from the last control of the search row, the "Synthèse" toggle, lands on the column titles, then on
+    // the list's first row.
     _screens->outer()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(_screens->outer()));
-    auto *filter = findByAccessibleName<QLineEdit>(_screens->page(), "Filtrer la liste");
-    filter->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(filter, Qt::Key_Tab);
+    auto *synthesis = findByAccessibleName<QPushButton>(_screens->page(), "Synthèse");
+    synthesis->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(synthesis, Qt::Key_Tab);
     MyTable *list = table();
     QTRY_VERIFY(list->horizontalHeader()->hasFocus());
     QTest::keyClick(list->horizontalHeader(), Qt::Key_Tab);

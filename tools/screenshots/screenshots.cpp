@@ -2,23 +2,28 @@
 // user would against a running stand-in backend, and grabbed as PNG files; the invoice it prints is saved
 // as a PDF for pdftoppm. Only the save dialog is scripted.
 // Usage: tallyvane-screenshots BASE_URL MATRICULE PASSWORD OUTPUT_DIR
-// Writes OUTPUT_DIR/login.png, OUTPUT_DIR/invoice-list.png and OUTPUT_DIR/invoice.pdf.
+// Writes OUTPUT_DIR/login.png, OUTPUT_DIR/invoice-list.png, OUTPUT_DIR/synthesis-light.png,
+// OUTPUT_DIR/synthesis-dark.png and OUTPUT_DIR/invoice.pdf.
 
 #include "backend/backend_client.h"
+#include "backend/unique_instance.h"
 #include "components/feedback/message_bar.h"
 #include "components/table/my_table.h"
 #include "navigation/navigator.h"
 #include "platform/scripted_file_dialogs.h"
+#include "screens/synthesis/synthesis_view.h"
 #include "shell/main_page.h"
 #include "shell/my_app.h"
 #include "shell/setup_locator.h"
 #include "shell/side_bar_item_widget.h"
+#include "shell/theme_switcher_bloc.h"
 #include "support/find_widget.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTest>
 #include <QTextStream>
@@ -64,6 +69,44 @@ public:
         _shoot(QStringLiteral("invoice-list.png"));
         _firstRow = table->visualRect(table->model()->index(0, 0)).center();
         _table = table;
+        _listedRows = table->model()->rowCount();
+    }
+
+    // The list narrowed by its filter to one partner, then whole again.
+    void showFilteredList()
+    {
+        auto *filter = waitFor("the list's filter", [this] {
+            return findByAccessibleName<QLineEdit>(_page(), QStringLiteral("Filtrer la liste"));
+        });
+        filter->setFocus();
+        QTest::keyClicks(filter, QStringLiteral("telecom"));
+        waitFor("the filtered list", [this]() -> MyTable * {
+            return _table->model()->rowCount() > 0 && _table->model()->rowCount() < _listedRows ? _table : nullptr;
+        });
+        _shoot(QStringLiteral("invoice-list-filtered.png"));
+        filter->clear();
+        waitFor("the whole list", [this] { return _table->model()->rowCount() == _listedRows ? _table : nullptr; });
+    }
+
+    // The synthesis in place of the table, in the light theme and then the dark one; the list as it was after.
+    void showSynthesis()
+    {
+        QPushButton *toggle = findByAccessibleName<QPushButton>(_page(), QStringLiteral("Synthèse"));
+        if (!toggle)
+            throw std::runtime_error("the list has no Synthèse button");
+        _click(toggle);
+        SynthesisView *view = waitFor("the synthesis's charts", [this]() -> SynthesisView * {
+            auto *view = _page()->findChild<SynthesisView *>();
+            return view && !view->charts().isEmpty() ? view : nullptr;
+        });
+        ThemeSwitcherBloc &themes = locator().get<ThemeSwitcherBloc>();
+        _shootWidget(view, QStringLiteral("synthesis-light.png"));
+        themes.change(int(themes.modes().indexOf(ThemeMode::Dark)));
+        waitFor("the dark theme", [] { return Theme::current().mode == ThemeMode::Dark ? &Theme::current() : nullptr; });
+        _shootWidget(view, QStringLiteral("synthesis-dark.png"));
+        themes.change(int(themes.modes().indexOf(ThemeMode::Light)));
+        waitFor("the light theme", [] { return Theme::current().mode == ThemeMode::Light ? &Theme::current() : nullptr; });
+        _click(toggle);
     }
 
     void printFirstInvoice(ScriptedFileDialogs &dialogs)
@@ -89,17 +132,20 @@ private:
 
     static void _click(QWidget *control) { QTest::mouseClick(control, Qt::LeftButton); }
 
-    void _shoot(const QString &name)
+    void _shoot(const QString &name) { _shootWidget(&_app, name); }
+
+    void _shootWidget(QWidget *widget, const QString &name)
     {
         QCoreApplication::processEvents(); // a page just pushed lays itself out first
         const QString path = _output.filePath(name);
-        if (!_app.grab().save(path))
+        if (!widget->grab().save(path))
             throw std::runtime_error("cannot write " + path.toStdString());
     }
 
     MyApp &_app;
     QDir _output;
     MyTable *_table = nullptr;
+    int _listedRows = 0;
     QPoint _firstRow;
 };
 
@@ -127,6 +173,8 @@ int main(int argc, char *argv[])
         Session session(window, QDir(arguments.at(4)));
         session.signIn(arguments.at(2), arguments.at(3));
         session.showInvoiceList();
+        session.showFilteredList();
+        session.showSynthesis();
         session.printFirstInvoice(dialogs);
     } catch (const std::exception &error) {
         err << error.what() << Qt::endl;
