@@ -134,8 +134,9 @@ void TestInnerStack::newListStopsTheCoveredPagesLoad()
             return;
         }
         // The headers and the first invoice of a longer list, then blanks (which JSON allows between its
-        // values) for as long as the client listens.
-        response.set_chunked_content_provider("application/json", [=](size_t offset, httplib::DataSink &sink) {
+        // values) for as long as the client listens. Sent as it is: the test server would gzip a bare
+        // "application/json" and hold the pieces back in its compressor, where a closed connection goes unseen.
+        response.set_chunked_content_provider("application/json; charset=utf-8", [=](size_t offset, httplib::DataSink &sink) {
             const std::string piece = offset == 0 ? "[" + invoices[0].json() + "," : " ";
             if (offset != 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));

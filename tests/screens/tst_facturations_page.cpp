@@ -302,7 +302,9 @@ void TestFacturationsPage::leavingStopsTheLoad()
             response.set_content(invoiceList({first}), "application/json");
             return;
         }
-        response.set_chunked_content_provider("application/json", [=](size_t, httplib::DataSink &sink) {
+        // Sent as it is: the test server would gzip a bare "application/json" and hold the pieces back in its
+        // compressor, where a closed connection goes unseen.
+        response.set_chunked_content_provider("application/json; charset=utf-8", [=](size_t, httplib::DataSink &sink) {
             const std::string piece = (sent->load() == 0 ? "[" : ",") + first.json();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             if (!sink.write(piece.data(), piece.size())) {
