@@ -167,12 +167,17 @@ QWidget *FacturationsIntercoPage::_buildContent()
     layout->setSpacing(0);
     layout->addWidget(new AppBar(QStringLiteral("Listes des factures"), _content, AppBar::BackArrow::Never));
     layout->addWidget(_buildSearchRow());
+    // The summary line, and at its end how the list is shown: the search row has no room left on a laptop.
     _summary = new QLabel;
     _summary->setObjectName(QStringLiteral("invoiceSummary"));
-    _summary->setContentsMargins(sidePadding + 4, 0, sidePadding, 8);
+    _summary->setContentsMargins(4, 0, 0, 0);
     _summary->setStyleSheet(
         QStringLiteral("QLabel { color: %1; font-weight: 500; }").arg(Theme::current().onSurfaceVariant.name()));
-    layout->addWidget(_summary);
+    auto *summaryRow = new QHBoxLayout;
+    summaryRow->setContentsMargins(sidePadding, 0, sidePadding, 8);
+    summaryRow->addWidget(_summary, 1, Qt::AlignVCenter);
+    summaryRow->addWidget(_buildSynthesisButtons(), 0, Qt::AlignVCenter);
+    layout->addLayout(summaryRow);
     _synthesis = new SynthesisView;
     _synthesis->setTrailingSpace(floatingButtonsRoom);
     _listSplit = new QSplitter;
@@ -282,7 +287,6 @@ QWidget *FacturationsIntercoPage::_buildSearchRow()
     layout->addSpacing(20 - layout->spacing());
     layout->addWidget(_buildFilterField(), 0, Qt::AlignVCenter);
     layout->addStretch(1);
-    layout->addWidget(_buildSynthesisButtons(), 0, Qt::AlignVCenter);
     return row;
 }
 

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -80,8 +81,12 @@ public:
         });
         filter->setFocus();
         QTest::keyClicks(filter, QStringLiteral("telecom"));
-        waitFor("the filtered list", [this]() -> MyTable * {
-            return _table->model()->rowCount() > 0 && _table->model()->rowCount() < _listedRows ? _table : nullptr;
+        // Its summary is summed off the UI thread: the picture waits for "… factures sur …".
+        waitFor("the filtered list and its summary", [this]() -> QLabel * {
+            auto *summary = _page()->findChild<QLabel *>(QStringLiteral("invoiceSummary"));
+            const int rows = _table->model()->rowCount();
+            return rows > 0 && rows < _listedRows && summary->text().contains(QStringLiteral(" sur ")) ? summary
+                                                                                                      : nullptr;
         });
         _shoot(QStringLiteral("invoice-list-filtered.png"));
         filter->clear();
