@@ -194,10 +194,34 @@ class Session:
             raise AssertionError(f"not heard within {timeout} s; Orca said: {said!r}")
         return said
 
+    def dialog(self, what):
+        """Waits for a window of the application other than the main one (a dialog that opened) and gives it the
+        keyboard, as a window manager does; returns its id."""
+        dialog = self._wait_window(lambda ids: [w for w in ids if w != self.window], what)
+        self._focus_window(dialog)
+        return dialog
+
+    def _gone(self, window, timeout):
+        """Whether the window closes within the timeout. Once missing, it is looked for again a moment later: a
+        search of the display's windows may come back empty while the program redraws."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if window not in self._windows():
+                time.sleep(0.3)
+                if window not in self._windows():
+                    return True
+            time.sleep(0.1)
+        return False
+
+    def dialog_closed(self, dialog, timeout=5):
+        """Waits until the dialog's window is gone, then gives the keyboard back to the main window."""
+        if not self._gone(dialog, timeout):
+            raise AssertionError("the dialog did not close")
+        self._focus_window(self.window)
+
     def file_dialog(self, path):
         """Answers the file dialog that opened: types the path in its name field and presses Enter."""
-        dialog = self._wait_window(lambda ids: [w for w in ids if w != self.window], "file dialog")
-        self._focus_window(dialog)
+        dialog = self.dialog("file dialog")
         time.sleep(0.5)  # the dialog reads its folder before it takes keys
         subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
         subprocess.run(["xdotool", "type", "--delay", "50", path], check=True)
@@ -208,10 +232,7 @@ class Session:
         # The first Return may only take the completion the dialog offers for a folder that exists.
         for _ in range(3):
             subprocess.run(["xdotool", "key", "Return"], check=True)
-            deadline = time.time() + 3
-            while dialog in self._windows() and time.time() < deadline:
-                time.sleep(0.1)
-            if dialog not in self._windows():
+            if self._gone(dialog, 3):
                 break
         else:
             raise RuntimeError("the file dialog did not close")
