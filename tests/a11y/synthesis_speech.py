@@ -3,12 +3,12 @@ walked month by month with the arrows, each month said with its figures, and the
 column titles. Run by tests/a11y/run (ctest: a11y_synthesis_speech)."""
 import re
 
-from a11y_session import MATRICULE, PASSWORD, Rows, main, tab_to
+from a11y_session import MATRICULE, PASSWORD, Rows, is_stop, main, tab_to
 
 moment = Rows()
 # "mars 2024, appels 1 418 188,80 XOF, SMS 1 124 640,00 XOF": whatever group separator the speech keeps.
 MONTH = r"(janvier|février|mars|avril|mai|juin|juillet|août|septembre|octobre|novembre|décembre) \d{4}"
-FIGURES = MONTH + r", (appels|SMS) [\d\s\u202f\u00a0]+,\d\d [A-Z]{3}"
+FIGURES = MONTH + r", (appels|SMS) [\d\s\u202f\u00a0]+,\d\d[\s\u202f\u00a0][A-Z]{3}"
 
 
 def _has(text, *parts):
@@ -68,14 +68,17 @@ def chart_months(s):
     _has(said, latest.split(",")[0])
 
 
-@moment("the partners' table: its column titles are read, then its rows")
+@moment("the partners' table: its name and column titles are read, then its rows")
 def partner_table(s):
     said = tab_to(s, "Partenaire", role="table column header", limit=10)
-    _has(said, "Partenaire")
+    _has(said, "Par partenaire", "Partenaire")
     said = " | ".join(s.key("Right"))
     _has(said, "Devise")
-    said = tab_to(s, "Par partenaire", role="table")
-    _has(said, "Par partenaire")
+    # Tab enters the rows: the focus on a cell of the first row, which Orca reads.
+    said = " | ".join(s.key("Tab"))
+    cell = s.focused()
+    assert is_stop(cell, role="table cell"), f"focus on {cell}"
+    _has(said, cell[1])
 
 
 if __name__ == "__main__":

@@ -70,7 +70,8 @@ QBarSet *barSet(const QString &title, const QList<std::optional<double>> &totals
 
 SynthesisChartView::SynthesisChartView(const QList<InvoiceSynthesis::Month> &months,
                                        InvoiceSynthesis::CurrencyTotals totals, QWidget *parent)
-    : QChartView(parent),
+    // Built with its chart: a chart given later to setChart() leaves the view's default one to leak.
+    : QChartView(new QChart, parent),
       _months(months),
       _totals(std::move(totals)),
       _calls(barSet(callsTitle(), _totals.calls)),
@@ -96,7 +97,7 @@ SynthesisChartView::SynthesisChartView(const QList<InvoiceSynthesis::Month> &mon
     series->append(_sms);
     connect(series, &QAbstractBarSeries::hovered, this, &SynthesisChartView::_showTooltip);
 
-    auto *chart = new QChart;
+    QChart *chart = this->chart();
     chart->addSeries(series);
     chart->setTitle(_totals.devise.isEmpty() ? QStringLiteral("Montant par mois")
                                              : QStringLiteral("Montant par mois (%1)").arg(_totals.devise));
@@ -116,7 +117,6 @@ SynthesisChartView::SynthesisChartView(const QList<InvoiceSynthesis::Month> &mon
     amountsAxis->applyNiceNumbers();
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
-    setChart(chart);
     _applyTheme();
 }
 
