@@ -337,6 +337,22 @@ def tab_to(session, name, role=None, backwards=False, limit=20):
     raise AssertionError(f"no stop named {name!r} within {limit} presses; stops: {session.stops[-limit:]}")
 
 
+def open_invoice_list(session):
+    """Signs in from the login page and opens the invoice list from the side bar, with the keyboard alone; returns
+    what Orca said as the list opened."""
+    tab_to(session, "Matricule")
+    session.type(MATRICULE)
+    tab_to(session, "Mot de passe")
+    session.type(PASSWORD)
+    tab_to(session, "Se connecter")
+    session.key("space", settle=False)
+    session.speech(lambda t: "Selectionner un noeud" in t or "Telecharger" in t, timeout=15)
+    tab_to(session, "Tallyvane", role="page tab", backwards=True)
+    tab_to(session, "Facturation", role="page tab")
+    session.key("space", settle=False)
+    return session.speech(lambda t: "Type de facture" in t, timeout=15)
+
+
 def unnamed(stops):
     """The stops that a screen reader cannot name, or where the focus was lost (no control, or a whole page)."""
     return [s for s in stops if s is None or not s[1].strip() or s[0] in ("filler", "panel", "frame", "window")]

@@ -3,7 +3,7 @@ walked month by month with the arrows, each month said with its figures, and the
 column titles. Run by tests/a11y/run (ctest: a11y_synthesis_speech)."""
 import re
 
-from a11y_session import MATRICULE, PASSWORD, Rows, is_stop, main, tab_to
+from a11y_session import Rows, is_stop, main, open_invoice_list, tab_to
 
 moment = Rows()
 # "mars 2024, appels 1 418 188,80 XOF, SMS 1 124 640,00 XOF": whatever group separator the speech keeps.
@@ -16,31 +16,9 @@ def _has(text, *parts):
     assert not missing, f"Orca did not say {missing}"
 
 
-def tab_to_role(s, role, limit=20):
-    """Presses Tab until a control of that role has the focus; returns what Orca said on the last press."""
-    for _ in range(limit):
-        said = " | ".join(s.key("Tab"))
-        stop = s.focused()
-        s.stops.append(stop)
-        if stop and stop[0] == role:
-            return said
-    raise AssertionError(f"no {role} within {limit} presses; stops: {s.stops[-limit:]}")
-
-
 @moment("signed in, the invoice list opens")
 def invoice_list(s):
-    tab_to(s, "Matricule")
-    s.type(MATRICULE)
-    tab_to(s, "Mot de passe")
-    s.type(PASSWORD)
-    tab_to(s, "Se connecter")
-    s.key("space", settle=False)
-    s.speech(lambda t: "Selectionner un noeud" in t or "Telecharger" in t, timeout=15)
-    tab_to(s, "Tallyvane", role="page tab", backwards=True)
-    tab_to(s, "Facturation", role="page tab")
-    s.key("space", settle=False)
-    said = s.speech(lambda t: "Type de facture" in t, timeout=15)
-    _has(said, "Listes des factures")
+    _has(open_invoice_list(s), "Listes des factures")
 
 
 @moment("the Synthèse button is said with its state, and pressing it says so")
@@ -53,7 +31,7 @@ def synthesis_button(s):
 
 @moment("Tab reaches a chart, said with the latest month's figures and how to move")
 def chart_reached(s):
-    said = tab_to_role(s, "chart")
+    said = tab_to(s, None, role="chart")
     assert re.search(FIGURES, said), said
     _has(said, "Flèches gauche et droite")
 

@@ -7,7 +7,7 @@ import contextlib
 import os
 import subprocess
 
-from a11y_session import MATRICULE, PASSWORD, Rows, is_stop, main, tab_to
+from a11y_session import Rows, is_stop, main, open_invoice_list, tab_to
 
 moment = Rows()
 # Several megabytes at 200 kbit/s: minutes of sending, far longer than the moment takes, which stops it. The page
@@ -61,17 +61,7 @@ def _leave_and_hear_question(s, keys):
 
 @moment("signed in, the invoice list, then its upload page")
 def upload_page(s):
-    tab_to(s, "Matricule")
-    s.type(MATRICULE)
-    tab_to(s, "Mot de passe")
-    s.type(PASSWORD)
-    tab_to(s, "Se connecter")
-    s.key("space", settle=False)
-    s.speech(lambda t: "Selectionner un noeud" in t or "Telecharger" in t, timeout=15)
-    tab_to(s, "Tallyvane", role="page tab", backwards=True)
-    tab_to(s, "Facturation", role="page tab")
-    s.key("space", settle=False)
-    s.speech(lambda t: "Type de facture" in t, timeout=15)
+    open_invoice_list(s)
     tab_to(s, "Upload un fichier")
     s.key("space", settle=False)
     s.speech(lambda t: "Selectionner un noeud" in t, timeout=15)
