@@ -37,6 +37,9 @@ DevServer::DevServer(ServerConfig config)
     _http.set_payload_max_length(_config.maxUploadBytes);
     // Without this a stop waits for idle keep-alive connections for five seconds.
     _http.set_keep_alive_timeout(1);
+    // A clerk's slow link can pause longer than the library's 5 s in the middle of a workbook; web servers in
+    // front of real backends wait about a minute before they give up on a body.
+    _http.set_read_timeout(60);
     _http.set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &response) {
             if (!response.body.empty())

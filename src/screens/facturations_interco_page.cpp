@@ -326,7 +326,7 @@ QWidget *FacturationsIntercoPage::_buildSynthesisButtons()
 {
     const Theme &theme = Theme::current();
     const QString style = QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
-                                         " border-radius: 18px; padding: 0 16px; min-height: 36px; font-weight: 500; }"
+                                         " border-radius: 14px; padding: 0 14px; min-height: 28px; font-weight: 500; }"
                                          "QPushButton:checked { background: %3; color: %4; border-color: %3; }"
                                          "QPushButton:focus { border: 2px solid %5; }")
                               .arg(theme.onSurfaceVariant.name(), theme.outline.name(), theme.secondaryContainer.name(),
