@@ -35,13 +35,15 @@ struct Run
 {
     double seconds = 0;      // rows given to the view painted
     double stallSeconds = 0; // the longest the event loop went without running
+    double busySeconds = 0;  // the UI thread's own CPU time within that stall
+    double paintSeconds = 0; // the charts and the table painted once
 };
 
 Run summarize(SynthesisView &view, const QList<InvoiceModel> &rows, bool probeStalls)
 {
-    view.setInvoices({}); // starts from an empty view each time
     QSignalSpy emptied(&view, &SynthesisView::updated);
-    if (!emptied.wait(10000))
+    view.setInvoices({}); // starts from an empty view each time; summed at once, maybe before any wait
+    if (emptied.isEmpty() && !emptied.wait(10000))
         qFatal("the empty synthesis was never shown");
     QCoreApplication::processEvents();
 
@@ -52,13 +54,16 @@ Run summarize(SynthesisView &view, const QList<InvoiceModel> &rows, bool probeSt
     QElapsedTimer timer;
     timer.start();
     view.setInvoices(rows);
-    if (!updated.wait(10000))
+    if (updated.isEmpty() && !updated.wait(10000))
         qFatal("the synthesis was never shown");
-    view.repaint(); // laid out and painted, as the window would show it
     Run run;
+    const qint64 summed = timer.nsecsElapsed();
+    view.repaint(); // laid out and painted, as the window would show it
     run.seconds = timer.nsecsElapsed() / 1e9;
+    run.paintSeconds = (timer.nsecsElapsed() - summed) / 1e9;
     QCoreApplication::processEvents();
     run.stallSeconds = probe.longest();
+    run.busySeconds = probe.longestBusy();
     return run;
 }
 
@@ -77,9 +82,17 @@ int main(int argc, char **argv)
     view.resize(1200, 900);
     view.show();
     double best = 1e9;
+    // The first showing builds Qt Charts' own parts (fonts, theme, scene) for the first time: told apart.
+    const Run first = summarize(view, rows, true);
     double stall = 0;
-    for (int i = 0; i < 2; ++i)
-        stall = std::max(stall, summarize(view, rows, true).stallSeconds);
+    double busy = 0;
+    double paint = 0;
+    for (int i = 0; i < 2; ++i) {
+        const Run run = summarize(view, rows, true);
+        stall = std::max(stall, run.stallSeconds);
+        busy = std::max(busy, run.busySeconds);
+        paint = std::max(paint, run.paintSeconds);
+    }
     for (int i = 0; i < 3; ++i)
         best = std::min(best, summarize(view, rows, false).seconds);
     if (view.synthesis().currencies.size() != 5)
@@ -98,6 +111,10 @@ int main(int argc, char **argv)
            milliseconds(best), "< 100 ms", best < 0.100);
     figure("32", QStringLiteral("  longest UI-thread stall meanwhile, longest of two"), milliseconds(stall), "< 50 ms",
            stall < 0.050);
+    figure("32", QStringLiteral("  the same at the first showing in the process"), milliseconds(first.stallSeconds),
+           "< 50 ms", first.stallSeconds < 0.050);
+    figure("32", QStringLiteral("  the UI thread's own CPU time within that stall"), milliseconds(busy));
+    figure("32", QStringLiteral("  one paint of the charts and the table, longest of two"), milliseconds(paint));
     figure("32", QStringLiteral("  the sums alone, on a worker thread"), milliseconds(sums));
     return 0;
 }
