@@ -1,5 +1,7 @@
 #include "screens/synthesis/invoice_synthesis.h"
 
+#include "screens/invoice_filter.h"
+
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
@@ -19,15 +21,6 @@ const QStringList &frenchMonthNames()
         QStringLiteral("mai"),     QStringLiteral("juin"),    QStringLiteral("juillet"),  QStringLiteral("août"),
         QStringLiteral("septembre"), QStringLiteral("octobre"), QStringLiteral("novembre"), QStringLiteral("décembre")};
     return names;
-}
-
-QString withoutAccents(const QString &text)
-{
-    QString plain;
-    for (const QChar c : text.normalized(QString::NormalizationForm_D))
-        if (c.category() != QChar::Mark_NonSpacing)
-            plain.append(c.toLower());
-    return plain;
 }
 
 std::optional<InvoiceSynthesis::Month> monthFrom(int year, int month)
@@ -100,10 +93,10 @@ std::optional<InvoiceSynthesis::Month> InvoiceSynthesis::monthOf(QStringView moi
     if (const QRegularExpressionMatch m = yearLast.match(text); m.hasMatch())
         return monthFrom(m.captured(3).toInt(), m.captured(2).toInt());
     if (const QRegularExpressionMatch m = named.match(text); m.hasMatch()) {
-        const QString word = withoutAccents(m.captured(1));
+        const QString word = InvoiceFilter::fold(m.captured(1));
         const QStringList &names = frenchMonthNames();
         for (int i = 0; i < names.size(); ++i)
-            if (withoutAccents(names.at(i)) == word)
+            if (InvoiceFilter::fold(names.at(i)) == word)
                 return monthFrom(m.captured(2).toInt(), i + 1);
     }
     return std::nullopt;
