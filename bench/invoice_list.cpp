@@ -4,7 +4,8 @@
 // the CPU time of each frame, and the memory the list takes against the size of the reply.
 // Runs offscreen; the time to the first paint is wall time, best of a few runs; the stall is the
 // longest of two other runs, which also time closing the page; sorting is timed on its own run, and so is
-// typing a word into the list's filter, one keystroke at a time.
+// typing a word into the list's filter, one keystroke at a time, then again with the synthesis shown beside the
+// table, which sums and draws what each keystroke leaves.
 //
 //   bench_invoice_list [invoice count, default 100000]
 
@@ -13,14 +14,19 @@
 #include "invoice_fixture.h"
 #include "invoice_list_backend.h"
 #include "screens/facturations_interco_page.h"
+#include "screens/synthesis/synthesis_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStyledItemDelegate>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 
@@ -171,14 +177,31 @@ struct Typing
     double longestStallMs = 0;
 };
 
+QPushButton *button(QWidget *page, const QString &name)
+{
+    for (QPushButton *each : page->findChildren<QPushButton *>())
+        if (each->accessibleName() == name)
+            return each;
+    qFatal("the page has no button %s", qPrintable(name));
+}
+
 // Types a word into the filter at a brisk typist's pace, the table sorted by amount: each keystroke from its
 // key event to the table painted, and the longest the event loop went without running meanwhile (the
-// summary line is summed off the UI thread and comes back between keystrokes).
-Typing typeIntoFilter()
+// summary line is summed off the UI thread and comes back between keystrokes). With `besideSynthesis`, the
+// synthesis is shown beside the table, and each keystroke also waits for its charts.
+Typing typeIntoFilter(bool besideSynthesis)
 {
     const Shown shown = openList();
     shown.table->sortByColumn(7, Qt::AscendingOrder);
     waitForPaint(*shown.counter, 5000);
+    SynthesisView *synthesis = shown.page->findChild<SynthesisView *>();
+    if (besideSynthesis) {
+        button(shown.page.get(), QStringLiteral("Synthèse"))->click();
+        button(shown.page.get(), QStringLiteral("À côté du tableau"))->click();
+        QSignalSpy drawn(synthesis, &SynthesisView::updated);
+        if (!drawn.wait(10000))
+            qFatal("the synthesis was never drawn");
+    }
     QLineEdit *field = nullptr;
     for (QLineEdit *each : shown.page->findChildren<QLineEdit *>())
         if (each->accessibleName() == QLatin1String("Filtrer la liste"))
@@ -193,9 +216,12 @@ Typing typeIntoFilter()
     for (const QChar character : word) {
         QElapsedTimer timer;
         timer.start();
+        QSignalSpy drawn(synthesis, &SynthesisView::updated);
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
         QCoreApplication::sendEvent(field, &press);
         waitForPaint(*shown.counter, 5000);
+        if (besideSynthesis && drawn.isEmpty() && !drawn.wait(5000))
+            qFatal("the synthesis did not follow the filter");
         times.push_back(timer.nsecsElapsed() / 1e6);
         QElapsedTimer pause;
         pause.start();
@@ -221,6 +247,10 @@ int main(int argc, char **argv)
     const QByteArray reply = BenchSupport::fromChildProcess([count] { return invoiceListReply(count); });
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings of its own: the user's (the synthesis shown, say) would change what is measured, and the run
+    // with the synthesis leaves it remembered.
+    const QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     const InvoiceListBackend backend(reply);
@@ -237,7 +267,8 @@ int main(int argc, char **argv)
         best.firstPaintSeconds = std::min(best.firstPaintSeconds, showList(false).firstPaintSeconds);
     const Scroll scroll = scrollThrough();
     const double sortSeconds = longestSortSeconds();
-    const Typing typing = typeIntoFilter();
+    const Typing typing = typeIntoFilter(false);
+    const Typing typingBeside = typeIntoFilter(true); // last: the page remembers the synthesis shown
 
     using namespace BenchSupport;
     figure("1", QStringLiteral("longest UI-thread stall while %1 invoices load and paint").arg(count),
@@ -251,6 +282,11 @@ int main(int argc, char **argv)
                .arg(typing.keystrokes),
            QStringLiteral("%1 ms, %2 ms").arg(typing.medianMs, 0, 'f', 1).arg(typing.longestStallMs, 0, 'f', 1),
            "stall < 50 ms", typing.longestStallMs < 50);
+    figure("1", QStringLiteral("  the same, the synthesis beside the table: median to the charts drawn, longest stall"),
+           QStringLiteral("%1 ms, %2 ms")
+               .arg(typingBeside.medianMs, 0, 'f', 1)
+               .arg(typingBeside.longestStallMs, 0, 'f', 1),
+           "stall < 50 ms", typingBeside.longestStallMs < 50);
     figure("3", "scroll top to bottom: most rows painted in one frame",
            QStringLiteral("%1 (%2 in view)").arg(scroll.mostRowsInAFrame).arg(scroll.visibleRows), "<= rows in view",
            scroll.mostRowsInAFrame <= scroll.visibleRows);

@@ -46,7 +46,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -203,18 +202,6 @@ QWidget *FacturationsIntercoPage::_buildContent()
         _filterField->lineEdit()->setFocus(Qt::ShortcutFocusReason);
         _filterField->lineEdit()->selectAll();
     });
-    // One notice per turn of the event loop: a load resets the table's rows and then filters them.
-    connect(_table->model(), &QAbstractItemModel::modelReset, this, [this] {
-        if (std::exchange(_shownChangePending, true))
-            return;
-        QTimer::singleShot(0, this, [this] {
-            _shownChangePending = false;
-            Q_EMIT shownInvoicesChanged();
-        });
-    });
-    // The synthesis sums up what the table shows, filter included.
-    connect(this, &FacturationsIntercoPage::shownInvoicesChanged, _synthesis,
-            [this] { _synthesis->setInvoices(shownInvoices()); });
 
     const Theme &theme = Theme::current();
     _uploadButton = new ExtendedFloatingButton(MaterialIcons::gMobiledata, QStringLiteral("Upload un fichier"),
@@ -490,6 +477,8 @@ void FacturationsIntercoPage::_showShown(bool announce)
     _exportButton->setVisible(shown > 0);
     _summary->setVisible(!_invoices.isEmpty());
     _summarizeShown();
+    // The synthesis sums up what the table shows, filter included; the sort changes no sum.
+    _synthesis->setInvoices(_invoices, _matching);
     if (announce && !_invoices.isEmpty())
         _countAnnouncement->say(
             invoiceCountText(shown, _matching ? std::optional<qsizetype>(_invoices.size()) : std::nullopt));

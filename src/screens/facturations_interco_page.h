@@ -34,13 +34,8 @@ public:
     ~FacturationsIntercoPage() override;
 
     // The invoices the list shows now, in the order shown: those the filter lets through, sorted as the
-    // table is. Everything that sums up "what is shown" reads them.
+    // table is.
     QList<InvoiceModel> shownInvoices() const;
-
-Q_SIGNALS:
-    // What shownInvoices() gives has changed: another list, another filter or another sort. Once per turn of
-    // the event loop, however many of these came together.
-    void shownInvoicesChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -92,9 +87,8 @@ private:
     QString _summaryOfAll;
     int _summaryWanted = 0; // counts the changes of the rows shown, so a summing overtaken by one is dropped
     bool _summing = false;
-    bool _shownChangePending = false;
     std::shared_ptr<Transfer> _loading; // the load under way
-    bool _listShown = false; // once a load has shown a list, a load stopped from outside goes back to it
+    bool _listShown = false;            // once a load has shown a list, a load stopped from outside goes back to it
 
     LoadStateView *_view = nullptr;
     QWidget *_content = nullptr;

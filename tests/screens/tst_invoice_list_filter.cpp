@@ -20,7 +20,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -154,14 +153,11 @@ void TestInvoiceListFilter::typedWordsNarrowTheRows()
     QFETCH(QString, typed);
     QFETCH(QStringList, origins);
     QFETCH(QString, line);
-    QSignalSpy changes(page(), &FacturationsIntercoPage::shownInvoicesChanged);
     type(typed);
     QCOMPARE(shownOrigins(), origins);
     QCOMPARE(table()->model()->rowCount(), origins.size());
     QTRY_COMPARE(summary(), line);
     QCOMPARE(QAccessible::queryAccessibleInterface(table())->text(QAccessible::Description), line);
-    if (!typed.isEmpty())
-        QTRY_VERIFY(!changes.isEmpty());
     // The buttons act on the rows shown: without any, they are gone.
     QCOMPARE(bool(button("Exporter (Excel)")), !origins.isEmpty());
     QCOMPARE(bool(button("Telecharger les factures")), !origins.isEmpty());

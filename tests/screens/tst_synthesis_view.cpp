@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
@@ -65,14 +66,20 @@ QList<InvoiceModel> threeMonths()
 QList<InvoiceModel> marchAgainstFebruary()
 {
     return {
-        invoice("HAUSSE", "2024-02", "call", 100, "XOF"),    invoice("HAUSSE", "2024-03", "call", 130, "XOF"),
-        invoice("BAISSE", "2024-02", "call", 200, "XOF"),    invoice("BAISSE", "2024-03", "sms", 100, "XOF"),
-        invoice("STABLE", "2024-02", "call", 100, "XOF"),    invoice("STABLE", "2024-03", "call", 129.9, "XOF"),
-        invoice("PRESQUE", "2024-02", "call", 100, "XOF"),   invoice("PRESQUE", "2024-03", "call", 70.04, "XOF"),
-        invoice("NOUVEAU", "2024-03", "sms", 50, "XOF"),     invoice("ABSENT", "2024-02", "call", 70, "XOF"),
+        invoice("HAUSSE", "2024-02", "call", 100, "XOF"),
+        invoice("HAUSSE", "2024-03", "call", 130, "XOF"),
+        invoice("BAISSE", "2024-02", "call", 200, "XOF"),
+        invoice("BAISSE", "2024-03", "sms", 100, "XOF"),
+        invoice("STABLE", "2024-02", "call", 100, "XOF"),
+        invoice("STABLE", "2024-03", "call", 129.9, "XOF"),
+        invoice("PRESQUE", "2024-02", "call", 100, "XOF"),
+        invoice("PRESQUE", "2024-03", "call", 70.04, "XOF"),
+        invoice("NOUVEAU", "2024-03", "sms", 50, "XOF"),
+        invoice("ABSENT", "2024-02", "call", 70, "XOF"),
         invoice("Lagune Télécom", "2024-02", "call", 10, "XOF"),
-        invoice(" lagune télécom ", "2024-03", "call", 4, "XOF"), invoice("LAGUNE TÉLÉCOM", "2024-03", "sms", 4, "XOF"),
-        invoice("HAUSSE", "2024-03", "call", 1, "EUR"), // the same partner in another currency is another row
+        invoice(" lagune télécom ", "2024-03", "call", 4, "XOF"),
+        invoice("LAGUNE TÉLÉCOM", "2024-03", "sms", 4, "XOF"),
+        invoice("HAUSSE", "2024-03", "call", 1, "EUR"),   // the same partner in another currency is another row
         invoice("ANCIEN", "2024-01", "call", 500, "XOF"), // before the month compared with: not listed
     };
 }
@@ -104,6 +111,10 @@ private Q_SLOTS:
     void monthOf_data();
     void monthOf();
     void chartsShowTheTotalsOfEachCurrency();
+    void monthsUnderTheBars_data();
+    void monthsUnderTheBars();
+    void sumsOnlyTheRowsGiven();
+    void newerRowsReplaceChartsBeingDrawn();
     void partnerChanges_data();
     void partnerChanges();
     void partnerTableSortsByAnyColumn();
@@ -114,7 +125,8 @@ private Q_SLOTS:
 
 private:
     // A shown view summing `invoices` up, once it has.
-    std::unique_ptr<SynthesisView> summed(const QList<InvoiceModel> &invoices);
+    std::unique_ptr<SynthesisView> summed(const QList<InvoiceModel> &invoices,
+                                          const std::optional<QList<int>> &rows = std::nullopt);
     SynthesisChartView *chart(const SynthesisView &view, const QString &devise);
 };
 
@@ -123,13 +135,14 @@ void TestSynthesisView::cleanup()
     Theme::apply(ThemeMode::Light);
 }
 
-std::unique_ptr<SynthesisView> TestSynthesisView::summed(const QList<InvoiceModel> &invoices)
+std::unique_ptr<SynthesisView> TestSynthesisView::summed(const QList<InvoiceModel> &invoices,
+                                                         const std::optional<QList<int>> &rows)
 {
     auto view = std::make_unique<SynthesisView>();
     view->resize(900, 1200);
     view->show();
     QSignalSpy updated(view.get(), &SynthesisView::updated);
-    view->setInvoices(invoices);
+    view->setInvoices(invoices, rows);
     // A short list may be summed before setInvoices() returns: then the signal came before any wait.
     if (updated.isEmpty() && !updated.wait(5000))
         qFatal("the synthesis was never shown");
@@ -148,15 +161,24 @@ void TestSynthesisView::monthOf_data()
 {
     QTest::addColumn<QString>("mois");
     QTest::addColumn<QString>("month"); // its name, empty when none
-    QTest::newRow("as the backend writes it") << "2024-03" << "mars 2024";
-    QTest::newRow("a day") << "2024-12-15" << "décembre 2024";
-    QTest::newRow("month first") << "03/2024" << "mars 2024";
-    QTest::newRow("day first") << "15/02/2024" << "février 2024";
-    QTest::newRow("in words, spaces around") << "  Août 2023 " << "août 2023";
-    QTest::newRow("in words without accent") << "fevrier 2024" << "février 2024";
-    QTest::newRow("month 13") << "2024-13" << "";
-    QTest::newRow("no year") << "mars" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("as the backend writes it") << "2024-03"
+                                              << "mars 2024";
+    QTest::newRow("a day") << "2024-12-15"
+                           << "décembre 2024";
+    QTest::newRow("month first") << "03/2024"
+                                 << "mars 2024";
+    QTest::newRow("day first") << "15/02/2024"
+                               << "février 2024";
+    QTest::newRow("in words, spaces around") << "  Août 2023 "
+                                             << "août 2023";
+    QTest::newRow("in words without accent") << "fevrier 2024"
+                                             << "février 2024";
+    QTest::newRow("month 13") << "2024-13"
+                              << "";
+    QTest::newRow("no year") << "mars"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestSynthesisView::monthOf()
@@ -190,10 +212,91 @@ void TestSynthesisView::chartsShowTheTotalsOfEachCurrency()
         QCOMPARE(values(series->barSets().at(1)), currency->second);
         auto *months = qobject_cast<QBarCategoryAxis *>(view_->chart()->axes(Qt::Horizontal).value(0));
         QVERIFY(months);
-        QCOMPARE(months->categories(), (QStringList{"janvier 2024", "février 2024", "mars 2024"}));
+        QCOMPARE(months->categories(), (QStringList{"janv. 2024", "févr. 2024", "mars 2024"}));
     }
     const auto *note = view->findChild<QLabel *>(QStringLiteral("synthesisNote"));
-    QCOMPARE(note->text(), QStringLiteral("Non comptées : 1 facture sans montant, 1 facture dont le mois est illisible."));
+    QCOMPARE(note->text(),
+             QStringLiteral("Non comptées : 1 facture sans montant, 1 facture dont le mois est illisible."));
+}
+
+void TestSynthesisView::monthsUnderTheBars_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<bool>("upright");
+    QTest::newRow("half a year, named") << 6 << "nov. 2023"
+                                        << "avr. 2024" << false;
+    QTest::newRow("more, as figures") << 7 << "10/23"
+                                      << "04/24" << true;
+    QTest::newRow("two years") << 24 << "05/22"
+                               << "04/24" << true;
+}
+
+void TestSynthesisView::monthsUnderTheBars()
+{
+    QFETCH(int, count);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(bool, upright);
+    const InvoiceSynthesis::Month april2024 = 2024 * 12 + 3;
+    QList<InvoiceSynthesis::Month> months;
+    for (int i = count - 1; i >= 0; --i)
+        months.append(april2024 - i);
+    const InvoiceSynthesis::CurrencyTotals totals{QStringLiteral("XOF"), QList<std::optional<double>>(count, 1.0),
+                                                  QList<std::optional<double>>(count)};
+    SynthesisChartView view(months, totals);
+    auto *axis = qobject_cast<QBarCategoryAxis *>(view.chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(axis);
+    QCOMPARE(axis->count(), count);
+    QCOMPARE(axis->categories().constFirst(), first);
+    QCOMPARE(axis->categories().constLast(), last);
+    QCOMPARE(axis->labelsAngle(), upright ? -90 : 0);
+    QCOMPARE(view.spokenMonth(0).section(u',', 0, 0),
+             InvoiceSynthesis::monthName(months.constFirst())); // said in words
+}
+
+void TestSynthesisView::sumsOnlyTheRowsGiven()
+{
+    // The filtered list's rows: VODAFONE's two invoices, in euros.
+    const auto view = summed(threeMonths(), QList<int>{7, 6});
+    QCOMPARE(view->charts().size(), 1);
+    SynthesisChartView *eur = chart(*view, QStringLiteral("EUR"));
+    QVERIFY(eur);
+    const auto *series = qobject_cast<QStackedBarSeries *>(eur->chart()->series().value(0));
+    QCOMPARE(values(series->barSets().at(0)), (QList<double>{0, 10}));
+    QCOMPARE(values(series->barSets().at(1)), (QList<double>{50.5, 0}));
+    QCOMPARE(view->synthesis().months.size(), 2);
+    QCOMPARE(view->partnerTable()->model()->rowCount(), 1);
+    QVERIFY(view->findChild<QLabel *>(QStringLiteral("synthesisNote"))->isHidden()); // nothing left out
+}
+
+void TestSynthesisView::newerRowsReplaceChartsBeingDrawn()
+{
+    // Twenty currencies over a year take several turns to draw: rows given meanwhile win, and nothing of the
+    // first is left.
+    QList<InvoiceModel> manyCurrencies;
+    for (int currency = 0; currency < 20; ++currency)
+        for (int month = 1; month <= 12; ++month)
+            manyCurrencies.append(invoice("ORANGE", QStringLiteral("2024-%1").arg(month), "call", 10,
+                                          QStringLiteral("C%1").arg(currency, 2, 10, QLatin1Char('0'))));
+    auto view = std::make_unique<SynthesisView>();
+    view->resize(900, 1200);
+    view->show();
+    QSignalSpy updated(view.get(), &SynthesisView::updated);
+    view->setInvoices(manyCurrencies);
+    const QDeadlineTimer deadline(5000);
+    while (view->charts().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(); // a turn at a time: stopped as soon as the first chart is there
+    QVERIFY(!view->charts().isEmpty());
+    QVERIFY(view->charts().size() < 20);
+    QVERIFY(updated.isEmpty());
+    view->setInvoices(threeMonths(), QList<int>{6});
+    QTRY_COMPARE(updated.size(), 1);
+    QTest::qWait(50); // the first drawing, had it gone on, would have added its charts by now
+    QCOMPARE(view->charts().size(), 1);
+    QCOMPARE(view->charts().constFirst()->devise(), QStringLiteral("EUR"));
+    QCOMPARE(updated.size(), 1);
 }
 
 void TestSynthesisView::partnerChanges_data()
@@ -205,18 +308,46 @@ void TestSynthesisView::partnerChanges_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<InvoiceSynthesis::Mark>("mark");
     using Mark = InvoiceSynthesis::Mark;
-    QTest::newRow("up by 30 %, marked") << "HAUSSE" << "XOF" << "130,00" << "100,00" << "+30,0\u00a0%" << Mark::Rise;
-    QTest::newRow("down by half, calls then SMS")
-        << "BAISSE" << "XOF" << "100,00" << "200,00" << "\u221250,0\u00a0%" << Mark::Fall;
-    QTest::newRow("up by 29.9 %, not marked") << "STABLE" << "XOF" << "129,90" << "100,00" << "+29,9\u00a0%" << Mark::None;
-    QTest::newRow("down by 29.96 %, shown and marked as 30")
-        << "PRESQUE" << "XOF" << "70,04" << "100,00" << "\u221230,0\u00a0%" << Mark::Fall;
-    QTest::newRow("not billed the month before") << "NOUVEAU" << "XOF" << "50,00" << "—" << "—" << Mark::New;
-    QTest::newRow("not billed this month") << "ABSENT" << "XOF" << "—" << "70,00" << "\u2212100,0\u00a0%"
-                                           << Mark::Missing;
-    QTest::newRow("one partner whatever its case and spaces")
-        << "Lagune Télécom" << "XOF" << "8,00" << "10,00" << "\u221220,0\u00a0%" << Mark::None;
-    QTest::newRow("another currency") << "HAUSSE" << "EUR" << "1,00" << "—" << "—" << Mark::New;
+    QTest::newRow("up by 30 %, marked") << "HAUSSE"
+                                        << "XOF"
+                                        << "130,00"
+                                        << "100,00"
+                                        << "+30,0\u00a0%" << Mark::Rise;
+    QTest::newRow("down by half, calls then SMS") << "BAISSE"
+                                                  << "XOF"
+                                                  << "100,00"
+                                                  << "200,00"
+                                                  << "\u221250,0\u00a0%" << Mark::Fall;
+    QTest::newRow("up by 29.9 %, not marked") << "STABLE"
+                                              << "XOF"
+                                              << "129,90"
+                                              << "100,00"
+                                              << "+29,9\u00a0%" << Mark::None;
+    QTest::newRow("down by 29.96 %, shown and marked as 30") << "PRESQUE"
+                                                             << "XOF"
+                                                             << "70,04"
+                                                             << "100,00"
+                                                             << "\u221230,0\u00a0%" << Mark::Fall;
+    QTest::newRow("not billed the month before") << "NOUVEAU"
+                                                 << "XOF"
+                                                 << "50,00"
+                                                 << "—"
+                                                 << "—" << Mark::New;
+    QTest::newRow("not billed this month") << "ABSENT"
+                                           << "XOF"
+                                           << "—"
+                                           << "70,00"
+                                           << "\u2212100,0\u00a0%" << Mark::Missing;
+    QTest::newRow("one partner whatever its case and spaces") << "Lagune Télécom"
+                                                              << "XOF"
+                                                              << "8,00"
+                                                              << "10,00"
+                                                              << "\u221220,0\u00a0%" << Mark::None;
+    QTest::newRow("another currency") << "HAUSSE"
+                                      << "EUR"
+                                      << "1,00"
+                                      << "—"
+                                      << "—" << Mark::New;
 }
 
 void TestSynthesisView::partnerChanges()
@@ -296,6 +427,8 @@ void TestSynthesisView::keyboardMovesFromMonthToMonthAndSaysEach()
     // Tab from the save button reaches the charts, then the partners' column titles.
     auto *save = findByAccessibleName<QPushButton>(view.get(), "Enregistrer l'image");
     save->setFocus();
+    for (QWidget *w = save->nextInFocusChain(); w != save; w = w->nextInFocusChain())
+        qDebug() << "CHAIN" << w << w->isVisible() << w->focusPolicy();
     QTest::keyClick(save, Qt::Key_Tab);
     SynthesisChartView *eur = chart(*view, "EUR");
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(eur));
@@ -315,7 +448,8 @@ void TestSynthesisView::keyboardMovesFromMonthToMonthAndSaysEach()
     } moves[] = {
         {Qt::Key_Left, "février 2024, appels " + amount("0,20 XOF")},
         {Qt::Key_Left, "janvier 2024, appels " + amount("1 000,20 XOF") + ", SMS " + amount("200,20 XOF")},
-        {Qt::Key_Left, "janvier 2024, appels " + amount("1 000,20 XOF") + ", SMS " + amount("200,20 XOF")}, // the first stays
+        {Qt::Key_Left,
+         "janvier 2024, appels " + amount("1 000,20 XOF") + ", SMS " + amount("200,20 XOF")}, // the first stays
         {Qt::Key_End, "mars 2024, appels " + amount("1 418 188,80 XOF") + ", SMS " + amount("1 124 640,00 XOF")},
     };
     for (const auto &move : moves) {

@@ -16,10 +16,10 @@ constexpr double markedChange = 30; // percent, either way
 
 const QStringList &frenchMonthNames()
 {
-    static const QStringList names{
-        QStringLiteral("janvier"), QStringLiteral("février"), QStringLiteral("mars"),     QStringLiteral("avril"),
-        QStringLiteral("mai"),     QStringLiteral("juin"),    QStringLiteral("juillet"),  QStringLiteral("août"),
-        QStringLiteral("septembre"), QStringLiteral("octobre"), QStringLiteral("novembre"), QStringLiteral("décembre")};
+    static const QStringList names{QStringLiteral("janvier"), QStringLiteral("février"),  QStringLiteral("mars"),
+                                   QStringLiteral("avril"),   QStringLiteral("mai"),      QStringLiteral("juin"),
+                                   QStringLiteral("juillet"), QStringLiteral("août"),     QStringLiteral("septembre"),
+                                   QStringLiteral("octobre"), QStringLiteral("novembre"), QStringLiteral("décembre")};
     return names;
 }
 
@@ -84,8 +84,10 @@ std::optional<InvoiceSynthesis::Month> InvoiceSynthesis::latestMonth() const
 std::optional<InvoiceSynthesis::Month> InvoiceSynthesis::monthOf(QStringView mois)
 {
     // One set per thread: the sums of two lists may be made at once, and a pattern is not shared across threads.
-    static thread_local const QRegularExpression yearFirst(QStringLiteral(R"(^(\d{4})[-/.](\d{1,2})(?:[-/.](\d{1,2}))?$)"));
-    static thread_local const QRegularExpression yearLast(QStringLiteral(R"(^(?:(\d{1,2})[-/.])?(\d{1,2})[-/.](\d{4})$)"));
+    static thread_local const QRegularExpression yearFirst(
+        QStringLiteral(R"(^(\d{4})[-/.](\d{1,2})(?:[-/.](\d{1,2}))?$)"));
+    static thread_local const QRegularExpression yearLast(
+        QStringLiteral(R"(^(?:(\d{1,2})[-/.])?(\d{1,2})[-/.](\d{4})$)"));
     static thread_local const QRegularExpression named(QStringLiteral(R"(^(\p{L}+)\.?\s+(\d{4})$)"));
     const QString text = mois.trimmed().toString();
     if (const QRegularExpressionMatch m = yearFirst.match(text); m.hasMatch())
@@ -123,33 +125,51 @@ QString InvoiceSynthesis::percentText(double percent)
     return sign + figure + QStringLiteral("\u00a0%");
 }
 
-InvoiceSynthesis InvoiceSynthesis::of(const QList<InvoiceModel> &invoices)
+InvoiceSynthesis InvoiceSynthesis::of(const QList<InvoiceModel> &invoices, const std::optional<QList<int>> &rows)
 {
     InvoiceSynthesis synthesis;
+    const qsizetype count = rows ? rows->size() : invoices.size();
+    const auto invoiceAt = [&](qsizetype i) -> const InvoiceModel & { return invoices.at(rows ? rows->at(i) : i); };
     // A list holds few distinct periods and currencies: each is read once.
     QHash<QString, std::optional<Month>> monthOfText;
     QHash<QString, QString> deviseOfText;
     QMap<QString, QMap<Month, Sums>> sums; // by currency, then month: both come out in order
-    QList<Month> invoiceMonths(invoices.size(), -1);
+    QList<Month> invoiceMonths(count, -1);
 
-    for (qsizetype i = 0; i < invoices.size(); ++i) {
-        const InvoiceModel &invoice = invoices.at(i);
-        auto cached = monthOfText.constFind(invoice.mois);
-        if (cached == monthOfText.cend())
-            cached = monthOfText.insert(invoice.mois, monthOf(invoice.mois));
-        if (!*cached) {
-            ++synthesis.unreadableMonth;
-            continue;
-        }
-        if (!invoice.montant) {
+    // Neighbouring invoices mostly share their period and currency: the last pair's sums are kept at hand,
+    // which spares most invoices two lookups by text.
+    const QString *lastMois = nullptr;
+    const QString *lastDevise = nullptr;
+    Month lastMonth = -1;
+    Sums *lastSums = nullptr;
+
+    for (qsizetype i = 0; i < count; ++i) {
+        const InvoiceModel &invoice = invoiceAt(i);
+        if (!lastSums || invoice.mois != *lastMois || invoice.devise != *lastDevise) {
+            auto cached = monthOfText.constFind(invoice.mois);
+            if (cached == monthOfText.cend())
+                cached = monthOfText.insert(invoice.mois, monthOf(invoice.mois));
+            if (!*cached) {
+                ++synthesis.unreadableMonth;
+                continue;
+            }
+            if (!invoice.montant) {
+                ++synthesis.withoutAmount;
+                continue;
+            }
+            auto devise = deviseOfText.constFind(invoice.devise);
+            if (devise == deviseOfText.cend())
+                devise = deviseOfText.insert(invoice.devise, invoice.devise.trimmed());
+            lastMois = &invoice.mois;
+            lastDevise = &invoice.devise;
+            lastMonth = **cached;
+            lastSums = &sums[*devise][lastMonth]; // a map's values stay in place as others are added
+        } else if (!invoice.montant) {
             ++synthesis.withoutAmount;
             continue;
         }
-        auto devise = deviseOfText.constFind(invoice.devise);
-        if (devise == deviseOfText.cend())
-            devise = deviseOfText.insert(invoice.devise, invoice.devise.trimmed());
-        invoiceMonths[i] = **cached;
-        Sums &month = sums[*devise][**cached];
+        invoiceMonths[i] = lastMonth;
+        Sums &month = *lastSums;
         if (invoice.type == QLatin1String("call")) {
             month.calls += *invoice.montant;
             month.hasCalls = true;
@@ -184,11 +204,11 @@ InvoiceSynthesis InvoiceSynthesis::of(const QList<InvoiceModel> &invoices)
     // One partner is one name whatever its case or surrounding spaces, in one currency.
     QHash<QString, qsizetype> partnerIndex;
     QList<PartnerSums> partners;
-    for (qsizetype i = 0; i < invoices.size(); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         const Month month = invoiceMonths.at(i);
         if (month != *latest && !(month == previous && synthesis.previousMonthListed))
             continue;
-        const InvoiceModel &invoice = invoices.at(i);
+        const InvoiceModel &invoice = invoiceAt(i);
         const QString name = invoice.origine.trimmed();
         const QString devise = deviseOfText.value(invoice.devise);
         const QString key = name.toCaseFolded() + QChar(0) + devise;

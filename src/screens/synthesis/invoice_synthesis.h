@@ -42,7 +42,7 @@ struct InvoiceSynthesis
         Mark mark = Mark::None;
     };
 
-    QList<Month> months; // every month with an invoice, oldest first
+    QList<Month> months;              // every month with an invoice, oldest first
     QList<CurrencyTotals> currencies; // in alphabetical order
     // The partners, the latest month's largest amount first, then those missing that month.
     QList<PartnerChange> partners;
@@ -54,7 +54,8 @@ struct InvoiceSynthesis
 
     std::optional<Month> latestMonth() const;
 
-    static InvoiceSynthesis of(const QList<InvoiceModel> &invoices);
+    // The synthesis of the invoices at `rows`, or of them all: a filtered list is summed without copying its rows.
+    static InvoiceSynthesis of(const QList<InvoiceModel> &invoices, const std::optional<QList<int>> &rows = {});
 
     // The month a period names: "2024-03" (as the backend writes it), "2024-03-15", "03/2024",
     // "15/03/2024" or "mars 2024"; nothing for anything else.

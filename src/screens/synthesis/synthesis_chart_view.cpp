@@ -17,7 +17,21 @@
 
 namespace {
 
-constexpr int chartHeight = 300;
+// Beyond half a year the months' names no longer fit under their bars, even beside the table, and the chart
+// would cut them short ("ma…" for both "mars" and "mai"): they are written as figures instead, upright, which
+// fits two years' worth on a laptop's screen.
+constexpr int monthsNamedUnderBars = 6;
+
+// The month under its bar: "janv. 2024", or "01/24" when there are many.
+QString axisLabel(InvoiceSynthesis::Month month, bool asFigures)
+{
+    if (asFigures)
+        return QStringLiteral("%1/%2")
+            .arg(month % 12 + 1, 2, 10, QLatin1Char('0'))
+            .arg(month / 12 % 100, 2, 10, QLatin1Char('0'));
+    return QLocale(QLocale::French, QLocale::France).monthName(month % 12 + 1, QLocale::ShortFormat) + u' '
+           + QString::number(month / 12);
+}
 
 QString callsTitle()
 {
@@ -86,8 +100,8 @@ SynthesisChartView::SynthesisChartView(const QList<InvoiceSynthesis::Month> &mon
     Q_UNUSED(factoryInstalled)
     setObjectName(QStringLiteral("synthesisChart"));
     setFocusPolicy(Qt::StrongFocus);
-    setRenderHint(QPainter::Antialiasing);
-    setMinimumHeight(chartHeight);
+    // No antialiasing: the bars are upright rectangles, sharp without it and drawn several times faster.
+    setFixedHeight(chartHeight);
     setAccessibleDescription(
         QStringLiteral("Montant par mois en %1, appels et SMS empilés. Flèches gauche et droite pour changer de mois.")
             .arg(_totals.devise.isEmpty() ? QStringLiteral("montants sans devise") : _totals.devise));
@@ -105,8 +119,11 @@ SynthesisChartView::SynthesisChartView(const QList<InvoiceSynthesis::Month> &mon
     chart->setLocalizeNumbers(true);
     chart->setLocale(QLocale(QLocale::French, QLocale::France));
     auto *monthsAxis = new QBarCategoryAxis;
+    const bool manyMonths = months.size() > monthsNamedUnderBars;
     for (const InvoiceSynthesis::Month month : months)
-        monthsAxis->append(InvoiceSynthesis::monthName(month));
+        monthsAxis->append(axisLabel(month, manyMonths));
+    if (manyMonths)
+        monthsAxis->setLabelsAngle(-90);
     chart->addAxis(monthsAxis, Qt::AlignBottom);
     series->attachAxis(monthsAxis);
     auto *amountsAxis = new QValueAxis;
@@ -203,7 +220,8 @@ void SynthesisChartView::_applyTheme()
     _sms->setBorderColor(theme.surface);
     // The month the keyboard is on: the same colours, deeper on light, brighter on dark.
     const auto selected = [&theme](QRgb color) {
-        return theme.mode == ThemeMode::Dark ? QColor::fromRgba(color).lighter(140) : QColor::fromRgba(color).darker(150);
+        return theme.mode == ThemeMode::Dark ? QColor::fromRgba(color).lighter(140)
+                                             : QColor::fromRgba(color).darker(150);
     };
     _calls->setSelectedColor(selected(TrafficColors::calls));
     _sms->setSelectedColor(selected(TrafficColors::sms));

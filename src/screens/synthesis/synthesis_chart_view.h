@@ -13,6 +13,8 @@ class SynthesisChartView : public QChartView
 {
     Q_OBJECT
 public:
+    static constexpr int chartHeight = 300; // fixed: a page that grows as charts come never resizes those drawn
+
     SynthesisChartView(const QList<InvoiceSynthesis::Month> &months, InvoiceSynthesis::CurrencyTotals totals,
                        QWidget *parent = nullptr);
 

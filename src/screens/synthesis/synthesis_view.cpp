@@ -11,6 +11,8 @@
 #include "screens/synthesis/synthesis_chart_view.h"
 
 #include <QBuffer>
+#include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +27,7 @@
 namespace {
 
 constexpr int sidePadding = 16;
+constexpr qint64 drawingTurnMs = 4;
 
 QByteArray pngOf(const QImage &image)
 {
@@ -90,6 +93,7 @@ SynthesisView::SynthesisView(QWidget *parent)
     connect(_saveButton, &QPushButton::clicked, this, &SynthesisView::_saveImage);
     _chartsLayout->setContentsMargins(0, 0, 0, 0);
     _chartsLayout->setSpacing(12);
+    _chartsLayout->addStretch(1); // the charts at the top of the room kept for them
 
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
@@ -115,24 +119,27 @@ SynthesisView::SynthesisView(QWidget *parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Always there, so that the page's width never changes as charts come: each chart is laid out once.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setWidget(content);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
 
     _applyTheme();
-    _show(InvoiceSynthesis());
+    _show(InvoiceSynthesis(), _generation);
 }
 
-void SynthesisView::setInvoices(QList<InvoiceModel> invoices)
+void SynthesisView::setInvoices(QList<InvoiceModel> invoices, std::optional<QList<int>> rows)
 {
-    ++_generation; // whatever is being summed now is out of date
+    ++_generation; // whatever is being summed or drawn now is out of date
+    Rows given{std::move(invoices), std::move(rows)};
     if (!isVisible()) {
-        _pending = std::move(invoices);
+        _pending = std::move(given);
         return;
     }
     _pending.reset();
-    _summarize(std::move(invoices));
+    _summarize(std::move(given));
 }
 
 void SynthesisView::setTrailingSpace(int height)
@@ -159,12 +166,13 @@ void SynthesisView::changeEvent(QEvent *event)
         _applyTheme();
 }
 
-QCoro::Task<void> SynthesisView::_summarize(QList<InvoiceModel> invoices)
+QCoro::Task<void> SynthesisView::_summarize(Rows rows)
 {
     QPointer<SynthesisView> self(this);
     const int generation = _generation;
     // A hundred thousand invoices take tens of milliseconds to sum: the window keeps drawing meanwhile.
-    const QFuture<InvoiceSynthesis> summing = QtConcurrent::run(&InvoiceSynthesis::of, std::move(invoices));
+    const QFuture<InvoiceSynthesis> summing =
+        QtConcurrent::run(&InvoiceSynthesis::of, std::move(rows.invoices), std::move(rows.rows));
     Outcome<InvoiceSynthesis> summed = co_await capture(OffThread::result(summing));
     if (!self || generation != _generation)
         co_return; // gone, or newer rows are being summed
@@ -172,34 +180,26 @@ QCoro::Task<void> SynthesisView::_summarize(QList<InvoiceModel> invoices)
         qCWarning(logError).noquote() << "synthesis not made:" << summed.errorText();
         co_return;
     }
-    _show(std::move(*summed.value));
+    _show(std::move(*summed.value), generation);
 }
 
-void SynthesisView::_show(InvoiceSynthesis synthesis)
+QCoro::Task<void> SynthesisView::_show(InvoiceSynthesis synthesis, int generation)
 {
+    QPointer<SynthesisView> self(this);
     _synthesis = std::move(synthesis);
-    // A chart that had the focus gives it to the new one of its currency.
+    // A chart that had the focus gives it to the new one of its currency; the focus waits on the charts' frame
+    // meanwhile rather than moving on to the next control, which a screen reader would say.
     QString focusedDevise;
-    const QList<SynthesisChartView *> old = charts();
-    for (SynthesisChartView *chart : old) {
-        if (chart->hasFocus())
+    for (SynthesisChartView *chart : charts()) {
+        if (chart->hasFocus()) {
             focusedDevise = chart->devise();
+            _charts->setFocus(Qt::OtherFocusReason);
+        }
         // Out of the view at once, so that the charts shown are only the new ones.
         chart->hide();
         chart->setParent(nullptr);
         chart->deleteLater();
     }
-    QWidget *previous = _saveButton;
-    for (const InvoiceSynthesis::CurrencyTotals &totals : std::as_const(_synthesis.currencies)) {
-        auto *chart = new SynthesisChartView(_synthesis.months, totals, _charts);
-        _chartsLayout->addWidget(chart);
-        setTabOrder(previous, chart);
-        previous = chart;
-        if (!focusedDevise.isNull() && totals.devise == focusedDevise)
-            chart->setFocus();
-    }
-    setTabOrder(previous, _table->horizontalHeader());
-    setTabOrder(_table->horizontalHeader(), _table);
 
     const bool any = !_synthesis.currencies.isEmpty();
     _empty->setVisible(!any);
@@ -215,6 +215,41 @@ void SynthesisView::_show(InvoiceSynthesis synthesis)
     _partnerTitle->setVisible(any);
     _comparison->setVisible(any);
     _table->setVisible(any);
+
+    // Laying out a chart's axes measures each of its labels, a few milliseconds a chart: the charts are drawn
+    // over several turns of the event loop, a few milliseconds of them a turn, so that the window answers
+    // meanwhile however many currencies the list has, and on a busy machine too.
+    QElapsedTimer turn;
+    turn.start();
+    // The room of every chart kept from the start: the table below does not move down as each comes, and the
+    // page repaints only the new chart. The charts' frame also takes now the width each chart is drawn at.
+    const int count = int(_synthesis.currencies.size());
+    _charts->setMinimumHeight(
+        std::max(0, count * SynthesisChartView::chartHeight + (count - 1) * _chartsLayout->spacing()));
+    _charts->parentWidget()->layout()->activate();
+    QWidget *previous = _saveButton;
+    for (const InvoiceSynthesis::CurrencyTotals &totals : std::as_const(_synthesis.currencies)) {
+        if (turn.hasExpired(drawingTurnMs)) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!self || generation != _generation)
+                co_return; // gone, or newer rows replace these
+            turn.restart();
+        }
+        auto *chart = new SynthesisChartView(_synthesis.months, totals, _charts);
+        // Shown now at the width the layout will give it, rather than laid out twice on a later turn.
+        chart->resize(_charts->width(), chart->height());
+        _chartsLayout->insertWidget(_chartsLayout->count() - 1, chart);
+        chart->show();
+        chart->repaint(); // in this turn too: a new chart's first painting lays its texts out, the longer part
+        setTabOrder(previous, chart);
+        previous = chart;
+        if (!focusedDevise.isNull() && totals.devise == focusedDevise)
+            chart->setFocus(Qt::OtherFocusReason);
+    }
+    setTabOrder(previous, _table->horizontalHeader());
+    setTabOrder(_table->horizontalHeader(), _table);
+    if (_charts->hasFocus()) // its currency is gone: the first chart, or the image button, takes the focus
+        (any ? static_cast<QWidget *>(charts().constFirst()) : _saveButton)->setFocus(Qt::OtherFocusReason);
     Q_EMIT updated();
 }
 
@@ -243,10 +278,9 @@ QCoro::Task<void> SynthesisView::_saveImage()
     QPointer<QWidget> self(this);
     const QImage image = _charts->grab().toImage();
     const std::optional<InvoiceSynthesis::Month> latest = _synthesis.latestMonth();
-    const QString name = latest ? QStringLiteral("synthese-%1-%2.png")
-                                      .arg(*latest / 12)
-                                      .arg(*latest % 12 + 1, 2, 10, QLatin1Char('0'))
-                                : QStringLiteral("synthese.png");
+    const QString name =
+        latest ? QStringLiteral("synthese-%1-%2.png").arg(*latest / 12).arg(*latest % 12 + 1, 2, 10, QLatin1Char('0'))
+               : QStringLiteral("synthese.png");
     // Named before the first co_await: g++ 12 mishandles a braced list inside one.
     const FileTypeFilter pngFilter{QStringLiteral("Images PNG"), {QStringLiteral("*.png")}};
     std::optional<QString> path;

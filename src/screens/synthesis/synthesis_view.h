@@ -22,8 +22,9 @@ class SynthesisView : public QWidget
 public:
     explicit SynthesisView(QWidget *parent = nullptr);
 
-    // The rows to sum up: the invoices the list shows.
-    void setInvoices(QList<InvoiceModel> invoices);
+    // The rows to sum up: the invoices the list shows, those at `rows` when it is filtered. Both are shared, not
+    // copied: a keystroke in the filter gives a hundred thousand rows at no cost, even while this view is hidden.
+    void setInvoices(QList<InvoiceModel> invoices, std::optional<QList<int>> rows = std::nullopt);
     // Blank room after the content, so that buttons floating over the view's bottom never hide it.
     void setTrailingSpace(int height);
 
@@ -41,12 +42,18 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    QCoro::Task<void> _summarize(QList<InvoiceModel> invoices);
-    void _show(InvoiceSynthesis synthesis);
+    struct Rows
+    {
+        QList<InvoiceModel> invoices;
+        std::optional<QList<int>> rows;
+    };
+
+    QCoro::Task<void> _summarize(Rows rows);
+    QCoro::Task<void> _show(InvoiceSynthesis synthesis, int generation);
     void _applyTheme();
     QCoro::Task<void> _saveImage();
 
-    std::optional<QList<InvoiceModel>> _pending; // given while hidden, summed when shown
+    std::optional<Rows> _pending; // given while hidden, summed when shown
     int _generation = 0;
     InvoiceSynthesis _synthesis;
 
