@@ -94,8 +94,9 @@ def leave_while_sending(s):
         dialog = _leave_and_hear_question(s, ["alt+Left"])
         s.key("space", settle=False)
         s.dialog_closed(dialog)
-        # Still the page, still sending: its button that stops the body being sent is there.
-        tab_to(s, "Annuler", role="push button")
+        # Still the page, still sending: the focus is back on the button that stops the body being sent.
+        s.speech(lambda t: "Annuler" in t, timeout=10)
+        assert is_stop(s.focused(), "Annuler", role="push button"), f"focus on {s.focused()}"
 
         tab_to(s, "Retour", backwards=True)
         dialog = _leave_and_hear_question(s, ["space"])
