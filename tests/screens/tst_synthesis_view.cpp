@@ -11,10 +11,11 @@
 #include "support/screenshot.h"
 
 #include <QAccessible>
-#include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -210,9 +211,9 @@ void TestSynthesisView::chartsShowTheTotalsOfEachCurrency()
         QCOMPARE(values(series->barSets().at(0)), currency->first);
         QCOMPARE(series->barSets().at(1)->label(), QStringLiteral("SMS"));
         QCOMPARE(values(series->barSets().at(1)), currency->second);
-        auto *months = qobject_cast<QBarCategoryAxis *>(view_->chart()->axes(Qt::Horizontal).value(0));
+        auto *months = qobject_cast<QCategoryAxis *>(view_->chart()->axes(Qt::Horizontal).value(0));
         QVERIFY(months);
-        QCOMPARE(months->categories(), (QStringList{"janv. 2024", "févr. 2024", "mars 2024"}));
+        QCOMPARE(months->categoriesLabels(), (QStringList{"janv. 2024", "févr. 2024", "mars 2024"}));
     }
     const auto *note = view->findChild<QLabel *>(QStringLiteral("synthesisNote"));
     QCOMPARE(note->text(),
@@ -222,23 +223,21 @@ void TestSynthesisView::chartsShowTheTotalsOfEachCurrency()
 void TestSynthesisView::monthsUnderTheBars_data()
 {
     QTest::addColumn<int>("count");
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("last");
-    QTest::addColumn<bool>("upright");
-    QTest::newRow("half a year, named") << 6 << "nov. 2023"
-                                        << "avr. 2024" << false;
-    QTest::newRow("more, as figures") << 7 << "10/23"
-                                      << "04/24" << true;
-    QTest::newRow("two years") << 24 << "05/22"
-                               << "04/24" << true;
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("latest"); // the label of April 2024, the latest month
+    QTest::addColumn<bool>("everyMonth");
+    QTest::newRow("half a year, named") << 6 << 900 << "avr. 2024" << true;
+    QTest::newRow("more, as figures") << 7 << 900 << "04/24" << true;
+    QTest::newRow("a year, full width") << 12 << 1200 << "04/24" << true;
+    QTest::newRow("two years beside the table") << 24 << 520 << "04/24" << false;
 }
 
 void TestSynthesisView::monthsUnderTheBars()
 {
     QFETCH(int, count);
-    QFETCH(QString, first);
-    QFETCH(QString, last);
-    QFETCH(bool, upright);
+    QFETCH(int, width);
+    QFETCH(QString, latest);
+    QFETCH(bool, everyMonth);
     const InvoiceSynthesis::Month april2024 = 2024 * 12 + 3;
     QList<InvoiceSynthesis::Month> months;
     for (int i = count - 1; i >= 0; --i)
@@ -246,12 +245,30 @@ void TestSynthesisView::monthsUnderTheBars()
     const InvoiceSynthesis::CurrencyTotals totals{QStringLiteral("XOF"), QList<std::optional<double>>(count, 1.0),
                                                   QList<std::optional<double>>(count)};
     SynthesisChartView view(months, totals);
-    auto *axis = qobject_cast<QBarCategoryAxis *>(view.chart()->axes(Qt::Horizontal).value(0));
+    view.resize(width, SynthesisChartView::chartHeight);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto *axis = qobject_cast<QCategoryAxis *>(view.chart()->axes(Qt::Horizontal).value(0));
     QVERIFY(axis);
-    QCOMPARE(axis->count(), count);
-    QCOMPARE(axis->categories().constFirst(), first);
-    QCOMPARE(axis->categories().constLast(), last);
-    QCOMPARE(axis->labelsAngle(), upright ? -90 : 0);
+
+    // Each label under the bar of its month, the latest always named, the others at even steps back from it.
+    const QStringList labels = axis->categoriesLabels();
+    QCOMPARE(labels.constLast(), latest);
+    QCOMPARE(axis->endValue(labels.constLast()), qreal(count - 1));
+    QCOMPARE(labels.size() == count, everyMonth);
+    const qreal step = labels.size() > 1 ? axis->endValue(labels.at(1)) - axis->endValue(labels.at(0)) : 1;
+    for (int i = 1; i < labels.size(); ++i)
+        QCOMPARE(axis->endValue(labels.at(i)) - axis->endValue(labels.at(i - 1)), step);
+    // No label wider than the room between two: none is cut short.
+    const qreal perMonth = view.chart()->plotArea().width() / count;
+    const QFontMetricsF metrics(axis->labelsFont());
+    for (const QString &label : labels)
+        QVERIFY2(metrics.horizontalAdvance(label) < step * perMonth, qPrintable(label));
+    // Narrower, fewer labels; as wide again, as many as before.
+    view.resize(width / 2, SynthesisChartView::chartHeight);
+    QTRY_VERIFY(axis->categoriesLabels().size() < labels.size() || labels.size() == 1);
+    view.resize(width, SynthesisChartView::chartHeight);
+    QTRY_COMPARE(axis->categoriesLabels(), labels);
     QCOMPARE(view.spokenMonth(0).section(u',', 0, 0),
              InvoiceSynthesis::monthName(months.constFirst())); // said in words
 }

@@ -5,22 +5,26 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLegend>
 #include <QLocale>
+#include <QResizeEvent>
 #include <QStackedBarSeries>
 #include <QToolTip>
 #include <QValueAxis>
 
 namespace {
 
-// Beyond half a year the months' names no longer fit under their bars, even beside the table, and the chart
-// would cut them short ("ma…" for both "mars" and "mai"): they are written as figures instead, upright, which
-// fits two years' worth on a laptop's screen.
+// Beyond half a year the months' names take too much room under their bars: they are written as figures.
 constexpr int monthsNamedUnderBars = 6;
+// Room around a month's label, so that two neighbours never touch.
+constexpr qreal labelRoom = 16;
+// What the view gives to other things than the bars: the amounts' labels, the margins and the frame.
+constexpr qreal besidePlot = 56;
 
 // The month under its bar: "janv. 2024", or "01/24" when there are many.
 QString axisLabel(InvoiceSynthesis::Month month, bool asFigures)
@@ -90,6 +94,8 @@ SynthesisChartView::SynthesisChartView(const QList<InvoiceSynthesis::Month> &mon
       _totals(std::move(totals)),
       _calls(barSet(callsTitle(), _totals.calls)),
       _sms(barSet(smsTitle(), _totals.sms)),
+      _monthsAxis(new QCategoryAxis),
+      _amountsAxis(new QValueAxis),
       _current(int(months.size()) - 1)
 {
     // Installed before the first view exists, so that it is asked for that view's interface.
@@ -100,7 +106,7 @@ SynthesisChartView::SynthesisChartView(const QList<InvoiceSynthesis::Month> &mon
     Q_UNUSED(factoryInstalled)
     setObjectName(QStringLiteral("synthesisChart"));
     setFocusPolicy(Qt::StrongFocus);
-    // No antialiasing: the bars are upright rectangles, sharp without it and drawn several times faster.
+    // Drawn without antialiasing: the bars are upright rectangles, sharp without it and drawn several times faster.
     setFixedHeight(chartHeight);
     setAccessibleDescription(
         QStringLiteral("Montant par mois en %1, appels et SMS empilés. Flèches gauche et droite pour changer de mois.")
@@ -118,22 +124,21 @@ SynthesisChartView::SynthesisChartView(const QList<InvoiceSynthesis::Month> &mon
     // Figures on the axis in French, as everywhere on this page: "1 500 000".
     chart->setLocalizeNumbers(true);
     chart->setLocale(QLocale(QLocale::French, QLocale::France));
-    auto *monthsAxis = new QBarCategoryAxis;
-    const bool manyMonths = months.size() > monthsNamedUnderBars;
-    for (const InvoiceSynthesis::Month month : months)
-        monthsAxis->append(axisLabel(month, manyMonths));
-    if (manyMonths)
-        monthsAxis->setLabelsAngle(-90);
-    chart->addAxis(monthsAxis, Qt::AlignBottom);
-    series->attachAxis(monthsAxis);
-    auto *amountsAxis = new QValueAxis;
-    amountsAxis->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(amountsAxis, Qt::AlignLeft);
-    series->attachAxis(amountsAxis);
-    amountsAxis->setMin(0);
-    amountsAxis->applyNiceNumbers();
+    // The bars stand at 0, 1, 2...: the months' labels are placed under the bars they name, as many as the
+    // width lets be read whole (see resizeEvent).
+    _monthsAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    _monthsAxis->setRange(-0.5, double(months.size()) - 0.5);
+    _monthsAxis->setStartValue(-0.5);
+    _monthsAxis->setGridLineVisible(false);
+    chart->addAxis(_monthsAxis, Qt::AlignBottom);
+    series->attachAxis(_monthsAxis);
+    _amountsAxis->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(_amountsAxis, Qt::AlignLeft);
+    series->attachAxis(_amountsAxis);
+    _amountsAxis->setMin(0);
+    _amountsAxis->applyNiceNumbers();
     chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setMargins(QMargins(4, 4, 16, 4)); // room on the right for half the latest month's label
     _applyTheme();
 }
 
@@ -189,6 +194,40 @@ void SynthesisChartView::focusOutEvent(QFocusEvent *event)
 {
     QChartView::focusOutEvent(event);
     _showSelection();
+}
+
+void SynthesisChartView::resizeEvent(QResizeEvent *event)
+{
+    _labelMonths();
+    QChartView::resizeEvent(event);
+}
+
+void SynthesisChartView::_labelMonths()
+{
+    // Every month when there is room; else one in two, in three..., counted back from the latest, rather than
+    // labels the chart would cut short ("ma…" for both "mars" and "mai").
+    const int count = int(_months.size());
+    if (count == 0)
+        return;
+    const bool asFigures = count > monthsNamedUnderBars;
+    const QFontMetricsF metrics(_monthsAxis->labelsFont());
+    QStringList labels;
+    qreal widest = 0;
+    for (const InvoiceSynthesis::Month month : std::as_const(_months)) {
+        labels.append(axisLabel(month, asFigures));
+        widest = std::max(widest, metrics.horizontalAdvance(labels.constLast()));
+    }
+    const qreal amounts = QFontMetricsF(_amountsAxis->labelsFont()).horizontalAdvance(QStringLiteral("000 000 000"));
+    const qreal perMonth = std::max<qreal>(1, (width() - amounts - besidePlot) / count);
+    const int step = std::clamp(int(std::ceil((widest + labelRoom) / perMonth)), 1, count);
+    if (step == _labelStep)
+        return;
+    _labelStep = step;
+    const QStringList shown = _monthsAxis->categoriesLabels();
+    for (const QString &label : shown)
+        _monthsAxis->remove(label);
+    for (int i = (count - 1) % step; i < count; i += step)
+        _monthsAxis->append(labels.at(i), i);
 }
 
 void SynthesisChartView::changeEvent(QEvent *event)

@@ -5,6 +5,8 @@
 #include <QChartView>
 
 class QBarSet;
+class QCategoryAxis;
+class QValueAxis;
 
 // One currency's amounts per month as bars, calls and SMS stacked, in the theme's colours, with French
 // figures on the axis and in the tooltips. It is one Tab stop: Left and Right (Home, End) move from month to
@@ -30,9 +32,11 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void _applyTheme();
+    void _labelMonths();
     void _moveTo(int index);
     void _showSelection();
     void _showTooltip(bool status, int index, QBarSet *set);
@@ -41,5 +45,8 @@ private:
     InvoiceSynthesis::CurrencyTotals _totals;
     QBarSet *_calls;
     QBarSet *_sms;
+    QCategoryAxis *_monthsAxis;
+    QValueAxis *_amountsAxis;
+    int _labelStep = 0; // one month labelled in this many
     int _current;
 };
