@@ -88,7 +88,7 @@ private:
     int _summaryWanted = 0; // counts the changes of the rows shown, so a summing overtaken by one is dropped
     bool _summing = false;
     std::shared_ptr<Transfer> _loading; // the load under way
-    bool _listShown = false;            // once a load has shown a list, a load stopped from outside goes back to it
+    bool _listShown = false; // once a load has shown a list, a load stopped from outside goes back to it
 
     LoadStateView *_view = nullptr;
     QWidget *_content = nullptr;

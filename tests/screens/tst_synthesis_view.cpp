@@ -67,20 +67,14 @@ QList<InvoiceModel> threeMonths()
 QList<InvoiceModel> marchAgainstFebruary()
 {
     return {
-        invoice("HAUSSE", "2024-02", "call", 100, "XOF"),
-        invoice("HAUSSE", "2024-03", "call", 130, "XOF"),
-        invoice("BAISSE", "2024-02", "call", 200, "XOF"),
-        invoice("BAISSE", "2024-03", "sms", 100, "XOF"),
-        invoice("STABLE", "2024-02", "call", 100, "XOF"),
-        invoice("STABLE", "2024-03", "call", 129.9, "XOF"),
-        invoice("PRESQUE", "2024-02", "call", 100, "XOF"),
-        invoice("PRESQUE", "2024-03", "call", 70.04, "XOF"),
-        invoice("NOUVEAU", "2024-03", "sms", 50, "XOF"),
-        invoice("ABSENT", "2024-02", "call", 70, "XOF"),
+        invoice("HAUSSE", "2024-02", "call", 100, "XOF"),    invoice("HAUSSE", "2024-03", "call", 130, "XOF"),
+        invoice("BAISSE", "2024-02", "call", 200, "XOF"),    invoice("BAISSE", "2024-03", "sms", 100, "XOF"),
+        invoice("STABLE", "2024-02", "call", 100, "XOF"),    invoice("STABLE", "2024-03", "call", 129.9, "XOF"),
+        invoice("PRESQUE", "2024-02", "call", 100, "XOF"),   invoice("PRESQUE", "2024-03", "call", 70.04, "XOF"),
+        invoice("NOUVEAU", "2024-03", "sms", 50, "XOF"),     invoice("ABSENT", "2024-02", "call", 70, "XOF"),
         invoice("Lagune Télécom", "2024-02", "call", 10, "XOF"),
-        invoice(" lagune télécom ", "2024-03", "call", 4, "XOF"),
-        invoice("LAGUNE TÉLÉCOM", "2024-03", "sms", 4, "XOF"),
-        invoice("HAUSSE", "2024-03", "call", 1, "EUR"),   // the same partner in another currency is another row
+        invoice(" lagune télécom ", "2024-03", "call", 4, "XOF"), invoice("LAGUNE TÉLÉCOM", "2024-03", "sms", 4, "XOF"),
+        invoice("HAUSSE", "2024-03", "call", 1, "EUR"), // the same partner in another currency is another row
         invoice("ANCIEN", "2024-01", "call", 500, "XOF"), // before the month compared with: not listed
     };
 }
@@ -162,24 +156,15 @@ void TestSynthesisView::monthOf_data()
 {
     QTest::addColumn<QString>("mois");
     QTest::addColumn<QString>("month"); // its name, empty when none
-    QTest::newRow("as the backend writes it") << "2024-03"
-                                              << "mars 2024";
-    QTest::newRow("a day") << "2024-12-15"
-                           << "décembre 2024";
-    QTest::newRow("month first") << "03/2024"
-                                 << "mars 2024";
-    QTest::newRow("day first") << "15/02/2024"
-                               << "février 2024";
-    QTest::newRow("in words, spaces around") << "  Août 2023 "
-                                             << "août 2023";
-    QTest::newRow("in words without accent") << "fevrier 2024"
-                                             << "février 2024";
-    QTest::newRow("month 13") << "2024-13"
-                              << "";
-    QTest::newRow("no year") << "mars"
-                             << "";
-    QTest::newRow("empty") << ""
-                           << "";
+    QTest::newRow("as the backend writes it") << "2024-03" << "mars 2024";
+    QTest::newRow("a day") << "2024-12-15" << "décembre 2024";
+    QTest::newRow("month first") << "03/2024" << "mars 2024";
+    QTest::newRow("day first") << "15/02/2024" << "février 2024";
+    QTest::newRow("in words, spaces around") << "  Août 2023 " << "août 2023";
+    QTest::newRow("in words without accent") << "fevrier 2024" << "février 2024";
+    QTest::newRow("month 13") << "2024-13" << "";
+    QTest::newRow("no year") << "mars" << "";
+    QTest::newRow("empty") << "" << "";
 }
 
 void TestSynthesisView::monthOf()
@@ -216,8 +201,7 @@ void TestSynthesisView::chartsShowTheTotalsOfEachCurrency()
         QCOMPARE(months->categoriesLabels(), (QStringList{"janv. 2024", "févr. 2024", "mars 2024"}));
     }
     const auto *note = view->findChild<QLabel *>(QStringLiteral("synthesisNote"));
-    QCOMPARE(note->text(),
-             QStringLiteral("Non comptées : 1 facture sans montant, 1 facture dont le mois est illisible."));
+    QCOMPARE(note->text(), QStringLiteral("Non comptées : 1 facture sans montant, 1 facture dont le mois est illisible."));
 }
 
 void TestSynthesisView::monthsUnderTheBars_data()
@@ -325,46 +309,18 @@ void TestSynthesisView::partnerChanges_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<InvoiceSynthesis::Mark>("mark");
     using Mark = InvoiceSynthesis::Mark;
-    QTest::newRow("up by 30 %, marked") << "HAUSSE"
-                                        << "XOF"
-                                        << "130,00"
-                                        << "100,00"
-                                        << "+30,0\u00a0%" << Mark::Rise;
-    QTest::newRow("down by half, calls then SMS") << "BAISSE"
-                                                  << "XOF"
-                                                  << "100,00"
-                                                  << "200,00"
-                                                  << "\u221250,0\u00a0%" << Mark::Fall;
-    QTest::newRow("up by 29.9 %, not marked") << "STABLE"
-                                              << "XOF"
-                                              << "129,90"
-                                              << "100,00"
-                                              << "+29,9\u00a0%" << Mark::None;
-    QTest::newRow("down by 29.96 %, shown and marked as 30") << "PRESQUE"
-                                                             << "XOF"
-                                                             << "70,04"
-                                                             << "100,00"
-                                                             << "\u221230,0\u00a0%" << Mark::Fall;
-    QTest::newRow("not billed the month before") << "NOUVEAU"
-                                                 << "XOF"
-                                                 << "50,00"
-                                                 << "—"
-                                                 << "—" << Mark::New;
-    QTest::newRow("not billed this month") << "ABSENT"
-                                           << "XOF"
-                                           << "—"
-                                           << "70,00"
-                                           << "\u2212100,0\u00a0%" << Mark::Missing;
-    QTest::newRow("one partner whatever its case and spaces") << "Lagune Télécom"
-                                                              << "XOF"
-                                                              << "8,00"
-                                                              << "10,00"
-                                                              << "\u221220,0\u00a0%" << Mark::None;
-    QTest::newRow("another currency") << "HAUSSE"
-                                      << "EUR"
-                                      << "1,00"
-                                      << "—"
-                                      << "—" << Mark::New;
+    QTest::newRow("up by 30 %, marked") << "HAUSSE" << "XOF" << "130,00" << "100,00" << "+30,0\u00a0%" << Mark::Rise;
+    QTest::newRow("down by half, calls then SMS")
+        << "BAISSE" << "XOF" << "100,00" << "200,00" << "\u221250,0\u00a0%" << Mark::Fall;
+    QTest::newRow("up by 29.9 %, not marked") << "STABLE" << "XOF" << "129,90" << "100,00" << "+29,9\u00a0%" << Mark::None;
+    QTest::newRow("down by 29.96 %, shown and marked as 30")
+        << "PRESQUE" << "XOF" << "70,04" << "100,00" << "\u221230,0\u00a0%" << Mark::Fall;
+    QTest::newRow("not billed the month before") << "NOUVEAU" << "XOF" << "50,00" << "—" << "—" << Mark::New;
+    QTest::newRow("not billed this month") << "ABSENT" << "XOF" << "—" << "70,00" << "\u2212100,0\u00a0%"
+                                           << Mark::Missing;
+    QTest::newRow("one partner whatever its case and spaces")
+        << "Lagune Télécom" << "XOF" << "8,00" << "10,00" << "\u221220,0\u00a0%" << Mark::None;
+    QTest::newRow("another currency") << "HAUSSE" << "EUR" << "1,00" << "—" << "—" << Mark::New;
 }
 
 void TestSynthesisView::partnerChanges()
@@ -444,8 +400,6 @@ void TestSynthesisView::keyboardMovesFromMonthToMonthAndSaysEach()
     // Tab from the save button reaches the charts, then the partners' column titles.
     auto *save = findByAccessibleName<QPushButton>(view.get(), "Enregistrer l'image");
     save->setFocus();
-    for (QWidget *w = save->nextInFocusChain(); w != save; w = w->nextInFocusChain())
-        qDebug() << "CHAIN" << w << w->isVisible() << w->focusPolicy();
     QTest::keyClick(save, Qt::Key_Tab);
     SynthesisChartView *eur = chart(*view, "EUR");
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(eur));
@@ -465,8 +419,7 @@ void TestSynthesisView::keyboardMovesFromMonthToMonthAndSaysEach()
     } moves[] = {
         {Qt::Key_Left, "février 2024, appels " + amount("0,20 XOF")},
         {Qt::Key_Left, "janvier 2024, appels " + amount("1 000,20 XOF") + ", SMS " + amount("200,20 XOF")},
-        {Qt::Key_Left,
-         "janvier 2024, appels " + amount("1 000,20 XOF") + ", SMS " + amount("200,20 XOF")}, // the first stays
+        {Qt::Key_Left, "janvier 2024, appels " + amount("1 000,20 XOF") + ", SMS " + amount("200,20 XOF")}, // the first stays
         {Qt::Key_End, "mars 2024, appels " + amount("1 418 188,80 XOF") + ", SMS " + amount("1 124 640,00 XOF")},
     };
     for (const auto &move : moves) {

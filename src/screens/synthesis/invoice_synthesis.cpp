@@ -16,10 +16,10 @@ constexpr double markedChange = 30; // percent, either way
 
 const QStringList &frenchMonthNames()
 {
-    static const QStringList names{QStringLiteral("janvier"), QStringLiteral("février"),  QStringLiteral("mars"),
-                                   QStringLiteral("avril"),   QStringLiteral("mai"),      QStringLiteral("juin"),
-                                   QStringLiteral("juillet"), QStringLiteral("août"),     QStringLiteral("septembre"),
-                                   QStringLiteral("octobre"), QStringLiteral("novembre"), QStringLiteral("décembre")};
+    static const QStringList names{
+        QStringLiteral("janvier"), QStringLiteral("février"), QStringLiteral("mars"),     QStringLiteral("avril"),
+        QStringLiteral("mai"),     QStringLiteral("juin"),    QStringLiteral("juillet"),  QStringLiteral("août"),
+        QStringLiteral("septembre"), QStringLiteral("octobre"), QStringLiteral("novembre"), QStringLiteral("décembre")};
     return names;
 }
 
@@ -84,10 +84,8 @@ std::optional<InvoiceSynthesis::Month> InvoiceSynthesis::latestMonth() const
 std::optional<InvoiceSynthesis::Month> InvoiceSynthesis::monthOf(QStringView mois)
 {
     // One set per thread: the sums of two lists may be made at once, and a pattern is not shared across threads.
-    static thread_local const QRegularExpression yearFirst(
-        QStringLiteral(R"(^(\d{4})[-/.](\d{1,2})(?:[-/.](\d{1,2}))?$)"));
-    static thread_local const QRegularExpression yearLast(
-        QStringLiteral(R"(^(?:(\d{1,2})[-/.])?(\d{1,2})[-/.](\d{4})$)"));
+    static thread_local const QRegularExpression yearFirst(QStringLiteral(R"(^(\d{4})[-/.](\d{1,2})(?:[-/.](\d{1,2}))?$)"));
+    static thread_local const QRegularExpression yearLast(QStringLiteral(R"(^(?:(\d{1,2})[-/.])?(\d{1,2})[-/.](\d{4})$)"));
     static thread_local const QRegularExpression named(QStringLiteral(R"(^(\p{L}+)\.?\s+(\d{4})$)"));
     const QString text = mois.trimmed().toString();
     if (const QRegularExpressionMatch m = yearFirst.match(text); m.hasMatch())

@@ -42,7 +42,7 @@ struct InvoiceSynthesis
         Mark mark = Mark::None;
     };
 
-    QList<Month> months;              // every month with an invoice, oldest first
+    QList<Month> months; // every month with an invoice, oldest first
     QList<CurrencyTotals> currencies; // in alphabetical order
     // The partners, the latest month's largest amount first, then those missing that month.
     QList<PartnerChange> partners;

@@ -29,9 +29,9 @@ PartnerChangesTable::PartnerChangesTable(QWidget *parent) : MyTable(parent)
     setAccessibleName(QStringLiteral("Par partenaire"));
     MyTableRow header;
     header.height = 36;
-    for (const QString &title :
-         {QStringLiteral("Partenaire"), QStringLiteral("Devise"), QStringLiteral("Montant"),
-          QStringLiteral("Mois précédent"), QStringLiteral("Évolution"), QStringLiteral("Tendance")})
+    for (const QString &title : {QStringLiteral("Partenaire"), QStringLiteral("Devise"), QStringLiteral("Montant"),
+                                 QStringLiteral("Mois précédent"), QStringLiteral("Évolution"),
+                                 QStringLiteral("Tendance")})
         header.children.append(MyTableCell{title, {}, {}});
     setHeaderRow(header);
     setSortValues([this](int row, int column) -> SortValue {

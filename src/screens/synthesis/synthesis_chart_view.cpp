@@ -106,7 +106,8 @@ SynthesisChartView::SynthesisChartView(const QList<InvoiceSynthesis::Month> &mon
     Q_UNUSED(factoryInstalled)
     setObjectName(QStringLiteral("synthesisChart"));
     setFocusPolicy(Qt::StrongFocus);
-    // Drawn without antialiasing: the bars are upright rectangles, sharp without it and drawn several times faster.
+    // The bars are upright rectangles: sharp without antialiasing, and drawn several times faster.
+    setRenderHint(QPainter::Antialiasing, false);
     setFixedHeight(chartHeight);
     setAccessibleDescription(
         QStringLiteral("Montant par mois en %1, appels et SMS empilés. Flèches gauche et droite pour changer de mois.")
@@ -259,8 +260,7 @@ void SynthesisChartView::_applyTheme()
     _sms->setBorderColor(theme.surface);
     // The month the keyboard is on: the same colours, deeper on light, brighter on dark.
     const auto selected = [&theme](QRgb color) {
-        return theme.mode == ThemeMode::Dark ? QColor::fromRgba(color).lighter(140)
-                                             : QColor::fromRgba(color).darker(150);
+        return theme.mode == ThemeMode::Dark ? QColor::fromRgba(color).lighter(140) : QColor::fromRgba(color).darker(150);
     };
     _calls->setSelectedColor(selected(TrafficColors::calls));
     _sms->setSelectedColor(selected(TrafficColors::sms));
