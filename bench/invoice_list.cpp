@@ -175,6 +175,7 @@ struct Typing
     int keystrokes = 0;
     double medianMs = 0; // a keystroke to the table painted with its rows
     double longestStallMs = 0;
+    double longestBusyMs = 0; // the UI thread's own CPU time within a stall, the rest waiting for a core
 };
 
 QPushButton *button(QWidget *page, const QString &name)
@@ -235,6 +236,7 @@ Typing typeIntoFilter(bool besideSynthesis)
     std::sort(times.begin(), times.end());
     typing.medianMs = times[times.size() / 2];
     typing.longestStallMs = probe.longest() * 1000;
+    typing.longestBusyMs = probe.longestBusy() * 1000;
     return typing;
 }
 
@@ -277,16 +279,18 @@ int main(int argc, char **argv)
            "< 50 ms", best.leaveSeconds < 0.050);
     figure("1", QStringLiteral("  sorting them by a column, longest of a text and an amount"),
            milliseconds(sortSeconds), "< 50 ms", sortSeconds < 0.050);
+    const auto typed = [](const Typing &typing) {
+        return QStringLiteral("%1 ms, %2 ms (own CPU %3 ms)")
+            .arg(typing.medianMs, 0, 'f', 1)
+            .arg(typing.longestStallMs, 0, 'f', 1)
+            .arg(typing.longestBusyMs, 0, 'f', 1);
+    };
     figure("1",
            QStringLiteral("  filtering them as a word is typed (%1 keystrokes): median, longest stall")
                .arg(typing.keystrokes),
-           QStringLiteral("%1 ms, %2 ms").arg(typing.medianMs, 0, 'f', 1).arg(typing.longestStallMs, 0, 'f', 1),
-           "stall < 50 ms", typing.longestStallMs < 50);
+           typed(typing), "stall < 50 ms", typing.longestStallMs < 50);
     figure("1", QStringLiteral("  the same, the synthesis beside the table: median to the charts drawn, longest stall"),
-           QStringLiteral("%1 ms, %2 ms")
-               .arg(typingBeside.medianMs, 0, 'f', 1)
-               .arg(typingBeside.longestStallMs, 0, 'f', 1),
-           "stall < 50 ms", typingBeside.longestStallMs < 50);
+           typed(typingBeside), "stall < 50 ms", typingBeside.longestStallMs < 50);
     figure("3", "scroll top to bottom: most rows painted in one frame",
            QStringLiteral("%1 (%2 in view)").arg(scroll.mostRowsInAFrame).arg(scroll.visibleRows), "<= rows in view",
            scroll.mostRowsInAFrame <= scroll.visibleRows);
