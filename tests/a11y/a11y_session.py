@@ -77,18 +77,32 @@ class Session:
         return proc
 
     def _display(self):
-        read, write = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1440x900x24", "-nolisten", "tcp"],
-                    "xvfb.log", pass_fds=(write,))
-        os.close(write)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(read)
-        os.environ["DISPLAY"] = ":" + number.decode().strip()
+        """A virtual screen of its own. Xvfb says which display it took once it listens, yet a client has been
+        seen refused on it right after ("could not connect to display :0") when another run had just left:
+        the screen is used only once a client has reached it, and started again if none can."""
+        for attempt in range(1, 4):
+            read, write = os.pipe()
+            xvfb = self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1440x900x24", "-nolisten", "tcp"],
+                              f"xvfb-{attempt}.log", pass_fds=(write,))
+            os.close(write)
+            number = b""
+            while not number.endswith(b"\n"):
+                chunk = os.read(read, 16)
+                if not chunk:
+                    raise RuntimeError(f"Xvfb did not start; see {self.out}/xvfb-{attempt}.log")
+                number += chunk
+            os.close(read)
+            display = ":" + number.decode().strip()
+            deadline = time.time() + 10
+            while time.time() < deadline and xvfb.poll() is None:
+                if subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
+                                  capture_output=True).returncode == 0:
+                    os.environ["DISPLAY"] = display
+                    return
+                time.sleep(0.1)
+            xvfb.kill()
+            xvfb.wait()
+        raise RuntimeError(f"no client could reach the virtual screen; see {self.out}/xvfb-*.log")
 
     def _accessibility_bus(self):
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "atspi.log")
