@@ -178,12 +178,13 @@ struct Typing
     double longestBusyMs = 0; // the UI thread's own CPU time within a stall, the rest waiting for a core
 };
 
-QPushButton *button(QWidget *page, const QString &name)
+template<typename Control>
+Control *byAccessibleName(QWidget *page, const QString &name)
 {
-    for (QPushButton *each : page->findChildren<QPushButton *>())
+    for (Control *each : page->findChildren<Control *>())
         if (each->accessibleName() == name)
             return each;
-    qFatal("the page has no button %s", qPrintable(name));
+    qFatal("the page has no control named %s", qPrintable(name));
 }
 
 // Types a word into the filter at a brisk typist's pace, the table sorted by amount: each keystroke from its
@@ -197,18 +198,13 @@ Typing typeIntoFilter(bool besideSynthesis)
     waitForPaint(*shown.counter, 5000);
     SynthesisView *synthesis = shown.page->findChild<SynthesisView *>();
     if (besideSynthesis) {
-        button(shown.page.get(), QStringLiteral("Synthèse"))->click();
-        button(shown.page.get(), QStringLiteral("À côté du tableau"))->click();
+        byAccessibleName<QPushButton>(shown.page.get(), QStringLiteral("Synthèse"))->click();
+        byAccessibleName<QPushButton>(shown.page.get(), QStringLiteral("À côté du tableau"))->click();
         QSignalSpy drawn(synthesis, &SynthesisView::updated);
         if (!drawn.wait(10000))
             qFatal("the synthesis was never drawn");
     }
-    QLineEdit *field = nullptr;
-    for (QLineEdit *each : shown.page->findChildren<QLineEdit *>())
-        if (each->accessibleName() == QLatin1String("Filtrer la liste"))
-            field = each;
-    if (!field)
-        qFatal("the page has no filter field");
+    QLineEdit *field = byAccessibleName<QLineEdit>(shown.page.get(), QStringLiteral("Filtrer la liste"));
     field->setFocus();
     const QString word = QStringLiteral("opérateur-1");
     std::vector<double> times;

@@ -216,13 +216,12 @@ QCoro::Task<void> SynthesisView::_show(InvoiceSynthesis synthesis, int generatio
     _comparison->setVisible(any);
     _table->setVisible(any);
 
-    // Laying out a chart's axes measures each of its labels, a few milliseconds a chart: the charts are drawn
-    // over several turns of the event loop, a few milliseconds of them a turn, so that the window answers
-    // meanwhile however many currencies the list has, and on a busy machine too.
+    // A chart takes a few milliseconds to lay out and paint, mostly measuring its labels: the charts come over
+    // several turns of the event loop, so that the window answers meanwhile however many currencies there are.
     QElapsedTimer turn;
     turn.start();
-    // The room of every chart kept from the start: the table below does not move down as each comes, and the
-    // page repaints only the new chart. The charts' frame also takes now the width each chart is drawn at.
+    // The room of every chart is kept from the start, so that the table below does not move down as each comes;
+    // the charts' frame also takes now the width each chart is drawn at.
     const int count = int(_synthesis.currencies.size());
     _charts->setMinimumHeight(
         std::max(0, count * SynthesisChartView::chartHeight + (count - 1) * _chartsLayout->spacing()));
@@ -278,9 +277,10 @@ QCoro::Task<void> SynthesisView::_saveImage()
     QPointer<QWidget> self(this);
     const QImage image = _charts->grab().toImage();
     const std::optional<InvoiceSynthesis::Month> latest = _synthesis.latestMonth();
-    const QString name =
-        latest ? QStringLiteral("synthese-%1-%2.png").arg(*latest / 12).arg(*latest % 12 + 1, 2, 10, QLatin1Char('0'))
-               : QStringLiteral("synthese.png");
+    const QString name = latest ? QStringLiteral("synthese-%1-%2.png")
+                                      .arg(*latest / 12)
+                                      .arg(*latest % 12 + 1, 2, 10, QLatin1Char('0'))
+                                : QStringLiteral("synthese.png");
     // Named before the first co_await: g++ 12 mishandles a braced list inside one.
     const FileTypeFilter pngFilter{QStringLiteral("Images PNG"), {QStringLiteral("*.png")}};
     std::optional<QString> path;
