@@ -243,7 +243,9 @@ void TestHangingBackend::silentSignInShowsConnectionCardThenSignsIn()
     };
     QTRY_COMPARE_WITH_TIMEOUT(shownCard(), QStringLiteral("Veuillez vérifier votre connexion à internet et réessayer"),
                               30'000);
-    QVERIFY(!submit->isLoading());
+    // The form's state reaches the button on the next turn of the event loop (the form's notices are queued),
+    // which may come just after the card.
+    QTRY_VERIFY(!submit->isLoading());
     QTest::mouseClick(submit, Qt::LeftButton);
     QTRY_COMPARE(app->navigator()->routeNames(), (QStringList{"splash_screen", "login", "/"}));
     QCOMPARE(requestsTo(*_server, "/api/v1/authenticate"), 2);
